@@ -1,0 +1,7 @@
+file(GLOB_RECURSE files ${DIR}/*.h ${DIR}/*.hpp ${DIR}/*.cpp)
+foreach(f ${files})
+  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt)")
+  if(hits)
+    message(FATAL_ERROR "limner_core must not include Qt: ${f}: ${hits}")
+  endif()
+endforeach()

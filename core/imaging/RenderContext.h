@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+
+namespace limner {
+
+class Bitmap;
+class Rng;
+struct StyleSettings;
+class BuiltinPictures;
+
+// The flags that say what is running, shared by everything that renders. The window's idle
+// handler clears cancelRequested, busy and busyStyle once the work has unwound.
+struct RenderState {
+    bool cancelRequested = false; // CancelRequested: stop at the next check point
+    bool busy = false;            // Busy: a full-size render (or another long command) runs
+    int busyStyle = 0;            // BusyStyle: the index of a long style renderer at work
+    bool dialogVisible = false;   // the drawing-parameters dialog is on screen (a preview render)
+};
+
+// Where progress goes: the status bar in the window, nothing on the command line.
+struct ProgressHooks {
+    std::function<void()> started;
+    std::function<void(int percent)> changed;
+    std::function<void()> ended;
+};
+
+// What a renderer needs from its caller. Renderers read parameters from `settings`, draw random
+// numbers from `rng`, and follow the check-point rule through checkpoint().
+struct RenderContext {
+    RenderContext(const StyleSettings& s, Rng& r, RenderState& st) : settings(s), rng(r), state(st) {}
+
+    const StyleSettings& settings;
+    Rng& rng;
+    RenderState& state;
+    const BuiltinPictures* pictures = nullptr;
+
+    ProgressHooks progress;
+    std::function<void()> yield;                         // process pending user-interface events
+    std::function<void(const Bitmap&)> showPartial;      // repaint the drawing pane with this picture
+    std::function<void(const Bitmap&)> showPreviewLine;  // preview-only progress marks (where a style draws them)
+
+    bool preview() const { return state.dialogVisible; }
+    bool CancelRequested() const { return state.cancelRequested; }
+
+    // Progress in the status bar; does nothing unless a render is Busy and passes is not 0.
+    //   start:  row = 0 and pass = 1
+    //   update: row < rows or pass < passes -> ((row * 101) div rows + (pass - 1) * 100) div passes
+    //   end:    otherwise
+    // With rows <= 0 the row share counts as 0.
+    void ReportProgress(int row, int rows, int pass, int passes);
+
+    // Percentage shown by the last update, 0 before any.
+    int lastPercent() const { return lastPercent_; }
+
+    void Yield() { if (yield) yield(); }
+    void ShowPartial(const Bitmap& b) { if (showPartial) showPartial(b); }
+
+    // The usual check point: in a full-size render (dialog hidden) report progress and process
+    // events; then tell whether the renderer must stop.
+    bool Checkpoint(int row, int rows, int pass, int passes) {
+        if (!preview()) {
+            ReportProgress(row, rows, pass, passes);
+            Yield();
+        }
+        return CancelRequested();
+    }
+
+private:
+    int lastPercent_ = 0;
+};
+
+// Percentage of the progress formula (exposed for tests and the window).
+int ProgressPercent(int row, int rows, int pass, int passes);
+
+} // namespace limner

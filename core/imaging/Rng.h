@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace limner {
+
+// The program's pseudo-random generator. Every draw first advances the seed
+// (seed * 134775813 + 1 modulo 2^32), then Random(n) takes the high 32 bits of seed * n.
+// Random(0) returns 0 and still advances; a negative n is taken as its unsigned 32-bit value.
+class Rng {
+public:
+    explicit Rng(std::uint32_t seed = 0) : seed_(seed) {}
+
+    std::uint32_t seed() const { return seed_; }
+    void setSeed(std::uint32_t seed) { seed_ = seed; }
+
+    std::int32_t Random(std::int32_t n) {
+        advance();
+        return std::int32_t((std::uint64_t(seed_) * std::uint32_t(n)) >> 32);
+    }
+    // A value in [0, 1): the advanced seed divided by 2^32.
+    double RandomFloat() {
+        advance();
+        return double(seed_) / 4294967296.0;
+    }
+
+private:
+    void advance() { seed_ = seed_ * 134775813u + 1u; }
+    std::uint32_t seed_;
+};
+
+// A seed from the clock, as taken once at start-up.
+std::uint32_t ClockSeed();
+
+} // namespace limner
