@@ -1,0 +1,20 @@
+#pragma once
+
+namespace limner {
+
+class Bitmap;
+struct StyleSettings;
+
+// Strength of the texture choice 0, 1, 2: 64, 128, 256.
+int TextureStrengthValue(int strengthIndex);
+
+// Lays the paper texture over rows and columns 1.. of the picture: c' = c + s - (t * g) div 10
+// with g = (s * 10) div 128, t the texture channel at (x mod (TW - 1), y mod (TH - 1)).
+// A texture value of 128 leaves the pixel unchanged.
+void ApplyPaperTexture(Bitmap& picture, const Bitmap& texture, int strength);
+
+// The finishing step of most styles: destination := source, then "Soften edges" (SoftBlur) and
+// "Texture" as the settings say. Source and destination may be the same picture.
+void SoftenAndTexture(const Bitmap& source, Bitmap& destination, const StyleSettings& settings);
+
+} // namespace limner
