@@ -60,7 +60,7 @@ void MedianRowInterior(const Bitmap& src, Bitmap& dst, int y) {
                 values[n++] = (I8x16)simd::Load(rows[k] + i + 3 * dx) ^ flip;
         U8x16 result{};
         for (int bit = 7; bit >= 0; --bit) {
-            const U8x16 candidate = result | std::uint8_t(1u << bit);
+            const U8x16 candidate = result | simd::Splat(std::uint8_t(1u << bit));
             const I8x16 signedCandidate = (I8x16)candidate ^ flip;
             I8x16 below{};
             for (int v = 0; v < kCount; ++v)

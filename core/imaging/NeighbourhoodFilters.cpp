@@ -247,9 +247,7 @@ void SoftBlur(Bitmap& bmp) {
         });
     // The top and bottom rows are not touched above, so they still hold their originals.
     std::vector<std::uint8_t> original(bmp.stride());
-    for (int y : {0, h - 1}) {
-        if (y == h - 1 && h == 1)
-            break;
+    for (int y = 0; y < h; y += std::max(1, h - 1)) {
         std::memcpy(original.data(), bmp.row(y), bmp.stride());
         std::uint8_t* out = bmp.row(y);
         for (std::size_t i = 3; i + 3 < bmp.stride(); ++i)

@@ -25,7 +25,7 @@ inline U8x16 Load(const std::uint8_t* p) {
 
 inline void Store(std::uint8_t* p, U8x16 v) { std::memcpy(p, &v, sizeof v); }
 
-inline U8x16 Splat(std::uint8_t b) { return U8x16{} + b; }
+inline U8x16 Splat(std::uint8_t b) { return U8x16{b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b}; }
 
 inline I16x8 WidenLow(U8x16 v) {
     const U8x16 z{};
