@@ -17,6 +17,7 @@ namespace {
 struct Source {
     const std::uint8_t* data;
     std::size_t size, pos;
+    bool ranOut; // a read asked for more than was left
 };
 
 int readData(GifFileType* gif, GifByteType* dst, int length) {
@@ -24,14 +25,17 @@ int readData(GifFileType* gif, GifByteType* dst, int length) {
     const std::size_t n = std::min(src->size - src->pos, std::size_t(std::max(length, 0)));
     std::memcpy(dst, src->data + src->pos, n);
     src->pos += n;
+    if (n < std::size_t(std::max(length, 0)))
+        src->ranOut = true;
     return int(n);
 }
 
-std::string reasonFor(int code) {
-    if (code == D_GIF_ERR_READ_FAILED)
+// Some of the library's failures leave no error code; running out of data is seen here.
+std::string reasonFor(int code, const Source& src) {
+    if (src.ranOut || code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON)
         return "the file is truncated";
-    const char* text = GifErrorString(code);
-    return std::string("damaged or unsupported GIF file (") + (text ? text : "unknown error") + ")";
+    const char* text = code != 0 ? GifErrorString(code) : nullptr;
+    return text ? std::string("damaged or unsupported GIF file (") + text + ")" : "damaged GIF file";
 }
 
 } // namespace
@@ -42,11 +46,11 @@ Bitmap DecodeGif(std::span<const std::uint8_t> bytes, const std::string& name) {
     if (bytes.size() < 6 || (std::memcmp(bytes.data(), "GIF87a", 6) != 0 && std::memcmp(bytes.data(), "GIF89a", 6) != 0))
         FailRead(name, "not a GIF file");
 
-    Source src{bytes.data(), bytes.size(), 0};
+    Source src{bytes.data(), bytes.size(), 0, false};
     int error = 0;
     GifFileType* gif = DGifOpen(&src, readData, &error);
     if (!gif)
-        FailRead(name, reasonFor(error));
+        FailRead(name, reasonFor(error, src));
     struct Cleanup {
         GifFileType* g;
         ~Cleanup() {
@@ -54,7 +58,7 @@ Bitmap DecodeGif(std::span<const std::uint8_t> bytes, const std::string& name) {
             DGifCloseFile(g, &ignored);
         }
     } cleanup{gif};
-    auto fail = [&]() { FailRead(name, reasonFor(gif->Error)); };
+    auto fail = [&]() { FailRead(name, reasonFor(gif->Error, src)); };
 
     // Up to the first picture, remembering the transparent index of its graphics control block.
     int transparent = -1;
