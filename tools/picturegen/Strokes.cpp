@@ -156,6 +156,91 @@ std::vector<Pt> SmoothCurve(const std::vector<Pt>& c, double step) {
     return out;
 }
 
+void PaintLine(Gray& g, const std::vector<Pt>& line, double halfWidth, double amount, bool wrap, double softness) {
+    std::vector<double> ts;
+    const std::vector<Pt> pts = Resample(line, 0.4, ts);
+    std::vector<std::pair<std::size_t, double>> cov;
+    std::vector<std::size_t> index;
+    static thread_local std::vector<double> buf;
+    if (buf.size() < g.v.size()) buf.assign(g.v.size(), 0);
+    const double R = halfWidth + softness + 0.5;
+    for (const Pt& p : pts) {
+        const int x0 = int(std::floor(p.x - R)), x1 = int(std::ceil(p.x + R));
+        const int y0 = int(std::floor(p.y - R)), y1 = int(std::ceil(p.y + R));
+        for (int py = y0; py <= y1; ++py) {
+            if (!wrap && (py < 0 || py >= g.h)) continue;
+            const int wy = wrap ? WrapIndex(py, g.h) : py;
+            for (int px = x0; px <= x1; ++px) {
+                if (!wrap && (px < 0 || px >= g.w)) continue;
+                const int wx = wrap ? WrapIndex(px, g.w) : px;
+                const double d = std::hypot(px - p.x, py - p.y);
+                const double c = Clamp01((halfWidth + softness - d) / (2 * softness));
+                if (c <= 0) continue;
+                const std::size_t i = std::size_t(wy) * g.w + wx;
+                if (c > buf[i]) {
+                    if (buf[i] == 0) index.push_back(i);
+                    buf[i] = c;
+                }
+            }
+        }
+    }
+    for (std::size_t i : index) {
+        g.v[i] += amount * buf[i];
+        buf[i] = 0;
+    }
+}
+
+void ForEachStrokePixel(int w, int h, bool wrap, const std::vector<Pt>& line, double halfWidth,
+                        const std::function<void(std::size_t, double, double)>& visit) {
+    std::vector<double> ts;
+    const std::vector<Pt> pts = Resample(line, 0.7, ts);
+    static thread_local std::vector<double> dist, uu, tt;
+    const std::size_t n = std::size_t(w) * h;
+    if (dist.size() < n) {
+        dist.assign(n, 1e30);
+        uu.assign(n, 0);
+        tt.assign(n, 0);
+    }
+    std::vector<std::size_t> index;
+    const double R = halfWidth + 0.5;
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+        const std::size_t kp = k > 0 ? k - 1 : k, kn = k + 1 < pts.size() ? k + 1 : k;
+        double tx = pts[kn].x - pts[kp].x, ty = pts[kn].y - pts[kp].y;
+        const double tl = std::hypot(tx, ty);
+        if (tl > 0) {
+            tx /= tl;
+            ty /= tl;
+        } else {
+            tx = 1;
+            ty = 0;
+        }
+        const int x0 = int(std::floor(pts[k].x - R)), x1 = int(std::ceil(pts[k].x + R));
+        const int y0 = int(std::floor(pts[k].y - R)), y1 = int(std::ceil(pts[k].y + R));
+        for (int py = y0; py <= y1; ++py) {
+            if (!wrap && (py < 0 || py >= h)) continue;
+            const int wy = wrap ? WrapIndex(py, h) : py;
+            for (int px = x0; px <= x1; ++px) {
+                if (!wrap && (px < 0 || px >= w)) continue;
+                const int wx = wrap ? WrapIndex(px, w) : px;
+                const double dx = px - pts[k].x, dy = py - pts[k].y;
+                const double d = dx * dx + dy * dy;
+                if (d > halfWidth * halfWidth) continue;
+                const std::size_t i = std::size_t(wy) * w + wx;
+                if (d < dist[i]) {
+                    if (dist[i] > 1e29) index.push_back(i);
+                    dist[i] = d;
+                    uu[i] = (-dx * ty + dy * tx) / halfWidth;
+                    tt[i] = ts[k];
+                }
+            }
+        }
+    }
+    for (std::size_t i : index) {
+        visit(i, uu[i], tt[i]);
+        dist[i] = 1e30;
+    }
+}
+
 Gray PaperTooth(int w, int h, std::uint32_t seed, bool wrap, double scale) {
     Gray fine = GaussianBlur(WhiteNoise(w, h, seed), 0.8 * scale, wrap);
     Gray mid = GaussianBlur(WhiteNoise(w, h, seed + 11), 2.0 * scale, wrap);

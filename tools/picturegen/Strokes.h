@@ -61,6 +61,15 @@ std::vector<Pt> HandLine(Pt a, double angle, double length, double bow, double w
 // A curve through control points (Catmull-Rom), sampled about every step pixels.
 std::vector<Pt> SmoothCurve(const std::vector<Pt>& ctrl, double step = 0.5);
 
+// Adds amount x coverage of a soft line (half width in px) to g, each pixel once per line.
+void PaintLine(Gray& g, const std::vector<Pt>& line, double halfWidth, double amount, bool wrap,
+               double softness = 0.5);
+
+// Visits every pixel within halfWidth of the line once, with u = signed offset across the line
+// divided by halfWidth (-1..1) and t = position along it (0..1), taken at the nearest sample.
+void ForEachStrokePixel(int w, int h, bool wrap, const std::vector<Pt>& line, double halfWidth,
+                        const std::function<void(std::size_t, double u, double t)>& visit);
+
 // Paper tooth: a fine, slightly directional relief in 0..1 (1 = peak).
 Gray PaperTooth(int w, int h, std::uint32_t seed, bool wrap, double scale = 1.0);
 

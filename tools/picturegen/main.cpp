@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
         {"shading_tiles", "png", MakeShadingTiles},
         {"hatching", "png", MakeHatchingPicture},
         {"pencil_stamp", "png", MakePencilStamp},
+        {"paper_textures", "png", MakePaperTextures},
+        {"watercolour_texture", "png", MakeWatercolourTexture},
+        {"impasto_texture", "png", MakeImpastoTexture},
+        {"old_paper", "jpg", MakeOldPaper},
     };
 
     std::vector<std::string> wanted(argv + 2, argv + argc);
