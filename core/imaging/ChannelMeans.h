@@ -15,3 +15,13 @@ struct ChannelMeans {
 };
 
 } // namespace limner
+
+namespace limner {
+
+class Bitmap;
+
+// The mean red, green and blue over every pixel (64-bit sums, integer division); the defaults
+// for a picture without pixels.
+ChannelMeans ComputeChannelMeans(const Bitmap& picture);
+
+} // namespace limner

@@ -118,7 +118,7 @@ void Rotate90(Bitmap& bmp, int angle) {
     bmp = std::move(turned);
 }
 
-void RotateByAngle(const Bitmap& source, Bitmap& dst, double angle, RenderContext* ctx) {
+void RotateByAngle(const Bitmap& source, Bitmap& dst, double angle, RenderContext* ctx, int progressPass) {
     Bitmap copy;
     if (&source == &dst)
         copy = source;
@@ -148,6 +148,8 @@ void RotateByAngle(const Bitmap& source, Bitmap& dst, double angle, RenderContex
                 ctx->Yield();
             if (ctx->CancelRequested())
                 return;
+            if (progressPass > 0)
+                ctx->ReportProgress(dh - 1 - r, dh - 1, progressPass, 3);
         }
         const int A = 2 * (r - vOff - halfH) + 1;
         const double sA = s * A, cA = c * A;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/ChannelMeans.h"
+
 #include <functional>
 
 namespace limner {
@@ -34,6 +36,7 @@ struct RenderContext {
     Rng& rng;
     RenderState& state;
     const BuiltinPictures* pictures = nullptr;
+    ChannelMeans sourceMeans;                            // SourceChannelMeans of the session
 
     ProgressHooks progress;
     std::function<void()> yield;                         // process pending user-interface events

@@ -40,7 +40,7 @@ struct StyleSettings {
     bool soften = false;              // "Soften edges"
     bool texture = false;             // "Texture"
     int textureIndex = 0;             // 0..9, the tile of the paper-texture strip
-    int textureStrength = 1;          // 0 light (64), 1 normal (128), 2 strong (256)
+    int textureStrength = 0;          // 0 light (64), 1 normal (128), 2 strong (256)
     Bitmap texturePicture;            // the chosen 256 x 256 tile; empty = not loaded yet
 
     bool customBrush = false;         // a custom brush is in use

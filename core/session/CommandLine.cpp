@@ -1,0 +1,231 @@
+#include "session/CommandLine.h"
+
+#include "imaging/Bitmap.h"
+#include "imaging/ChannelMeans.h"
+#include "imaging/Codecs.h"
+#include "imaging/Error.h"
+#include "imaging/RenderContext.h"
+#include "imaging/Rng.h"
+#include "parameters/StyleCatalogue.h"
+#include "parameters/StyleSettings.h"
+#include "parameters/Textures.h"
+#include "session/RenderDriver.h"
+
+#include <charconv>
+#include <optional>
+
+namespace limner {
+
+namespace {
+
+int ParseInteger(const std::string& text, const char* what) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || first == last)
+        throw Error(std::string(what) + " '" + text + "' is not a whole number");
+    return value;
+}
+
+int ParseStyleNumber(const std::string& text) {
+    const int n = ParseInteger(text, "style number");
+    if (n < 1 || n > kStyleCount)
+        throw Error("unknown style number " + text + " (styles are 1.." + std::to_string(kStyleCount) + ")");
+    return n - 1;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string LowerExtension(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    std::string ext = path.substr(dot);
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// What a render from the command line reads: the style's stored values, the finishing options
+// at their start-up choices.
+StyleSettings DefaultSettings(int style) {
+    StyleSettings st;
+    st.style = style;
+    for (int k = 0; k < kSlotCount; ++k)
+        st.slots[std::size_t(k)] = StyleDefault(style, k);
+    return st;
+}
+
+Bitmap RenderPicture(const Bitmap& source, StyleSettings& settings, Rng& rng) {
+    if (settings.texture && settings.texturePicture.empty())
+        settings.texturePicture = PaperTextureTile(settings.textureIndex);
+    RenderState state;
+    RenderContext ctx(settings, rng, state);
+    ctx.sourceMeans = ComputeChannelMeans(source);
+    Bitmap drawing = source;
+    RenderFullSize(source, drawing, ctx);
+    return drawing;
+}
+
+// -silent SOURCE OUTPUT STYLE S1 S2 S3 S4 S5 SOFTEN FRAME TEXTURE TEXTURE-NUMBER
+int RunSilent(const std::vector<std::string>& args, std::ostream& err) {
+    auto arg = [&](std::size_t i) -> std::string { return i < args.size() ? args[i] : std::string(); };
+    if (arg(1).empty())
+        throw Error("no source picture given");
+    if (arg(2).empty())
+        throw Error("no output file given");
+    const Bitmap source = ReadPictureFile(arg(1));
+
+    const int style = arg(3).empty() ? 0 : ParseStyleNumber(arg(3));
+    StyleSettings settings = DefaultSettings(style);
+    for (int k = 0; k < kSlotCount; ++k) {
+        const std::string v = arg(4 + std::size_t(k));
+        if (!v.empty())
+            settings.slots[std::size_t(k)] = ClampToSlot(style, k, ParseInteger(v, "slider value"));
+    }
+    // Only a lower-case "y" checks a box.
+    settings.soften = arg(9) == "y";
+    settings.addFrame = arg(10) == "y";
+    settings.texture = arg(11) == "y";
+    if (!arg(12).empty())
+        settings.textureIndex = std::clamp(ParseInteger(arg(12), "texture number") - 1, 0, kPaperTextureCount - 1);
+
+    Rng rng(ClockSeed());
+    const Bitmap drawing = RenderPicture(source, settings, rng);
+    std::string output = arg(2);
+    if (!EndsWith(output, ".jpg"))
+        output += ".jpg";
+    WriteFileAtomic(output, EncodeJpeg(drawing, 90));
+    (void)err;
+    return 0;
+}
+
+// --render STYLE IN OUT [--slots a,b,c,d,e] [--soften] [--texture N] [--strength K] [--frame] [--seed S]
+int RunRender(const std::vector<std::string>& args) {
+    std::vector<std::string> positional;
+    std::optional<std::uint32_t> seed;
+    std::string slots;
+    bool soften = false, frame = false;
+    int texture = 0, strength = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw Error("option " + a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--slots")
+            slots = value();
+        else if (a == "--soften")
+            soften = true;
+        else if (a == "--frame")
+            frame = true;
+        else if (a == "--texture")
+            texture = ParseInteger(value(), "texture number");
+        else if (a == "--strength")
+            strength = ParseInteger(value(), "texture strength");
+        else if (a == "--seed")
+            seed = std::uint32_t(ParseInteger(value(), "seed"));
+        else if (a.starts_with("--"))
+            throw Error("unknown option " + a);
+        else
+            positional.push_back(a);
+    }
+    if (positional.size() != 3)
+        throw Error("--render needs STYLE IN OUT");
+    const int style = ParseStyleNumber(positional[0]);
+    const std::string& in = positional[1];
+    const std::string& out = positional[2];
+    const std::string ext = LowerExtension(out);
+    if (ext != ".png" && ext != ".jpg" && ext != ".jpeg" && ext != ".bmp")
+        throw Error("cannot tell the format of '" + out + "': use .png, .jpg, .jpeg or .bmp");
+
+    StyleSettings settings = DefaultSettings(style);
+    if (!slots.empty()) {
+        std::size_t start = 0;
+        for (int k = 0; k < kSlotCount && start <= slots.size(); ++k) {
+            const std::size_t comma = std::min(slots.find(',', start), slots.size());
+            const std::string v = slots.substr(start, comma - start);
+            if (!v.empty())
+                settings.slots[std::size_t(k)] = ClampToSlot(style, k, ParseInteger(v, "slider value"));
+            start = comma + 1;
+        }
+    }
+    settings.soften = soften;
+    settings.addFrame = frame;
+    if (texture != 0) {
+        if (texture < 1 || texture > kPaperTextureCount)
+            throw Error("texture number must be 1..10");
+        if (strength < 0 || strength > 3)
+            throw Error("texture strength must be 1 (light), 2 (normal) or 3 (strong)");
+        settings.texture = true;
+        settings.textureIndex = texture - 1;
+        settings.textureStrength = strength == 0 ? 1 : strength - 1;
+    }
+
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(in);
+    const Bitmap source = DecodePicture(bytes, in);
+    Rng rng(seed ? *seed : ClockSeed());
+    const Bitmap drawing = RenderPicture(source, settings, rng);
+
+    std::vector<std::uint8_t> encoded;
+    if (ext == ".png") {
+        encoded = EncodePng(drawing, PngAlpha::None, 6);
+    } else if (ext == ".bmp") {
+        encoded = EncodeBmp(drawing);
+    } else {
+        encoded = EncodeJpeg(drawing, 92);
+        PatchJpegDpi(encoded, ReadJpegDpi(std::span<const std::uint8_t>(bytes)));
+    }
+    WriteFileAtomic(out, encoded);
+    return 0;
+}
+
+} // namespace
+
+std::string CommandLineUsage() {
+    return "Usage:\n"
+           "  limnerhaven [PICTURE | http://ADDRESS | FILE.lhp]\n"
+           "      Start the application, opening a picture or a parameter file.\n"
+           "  limnerhaven -silent SOURCE OUTPUT STYLE S1 S2 S3 S4 S5 SOFTEN FRAME TEXTURE TEXTURE-NUMBER\n"
+           "      Convert one picture without any window and write OUTPUT as JPEG (quality 90;\n"
+           "      \".jpg\" is appended unless OUTPUT ends in \".jpg\"). STYLE is 1..27, S1..S5 the five\n"
+           "      sliders (empty = the style's value), SOFTEN/FRAME/TEXTURE are \"y\" to switch on,\n"
+           "      TEXTURE-NUMBER picks the paper texture 1..10.\n"
+           "  limnerhaven --render STYLE IN OUT [--slots s1,s2,s3,s4,s5] [--soften]\n"
+           "                       [--texture N [--strength K]] [--frame] [--seed S]\n"
+           "      Render IN in style STYLE (1..27) and write OUT as PNG, JPEG (quality 92) or BMP by\n"
+           "      its extension. Missing slots take the style's defaults; K is 1 light, 2 normal,\n"
+           "      3 strong; --seed makes every style repeat exactly.\n"
+           "  limnerhaven --help\n";
+}
+
+bool IsWindowlessMode(const std::vector<std::string>& args) {
+    return args.size() > 1 && (args[1] == "-silent" || args[1] == "--render" || args[1] == "--help" || args[1] == "-h");
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!IsWindowlessMode(args))
+        return -1;
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    try {
+        if (rest[0] == "--help" || rest[0] == "-h") {
+            out << CommandLineUsage();
+            return 0;
+        }
+        if (rest[0] == "-silent")
+            return RunSilent(rest, err);
+        return RunRender(rest);
+    } catch (const std::exception& e) {
+        err << "limnerhaven: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace limner
