@@ -23,7 +23,7 @@ constexpr Colour kNoColour = 0xFFFFFFFF;
 //
 // Coordinates name pixels: pixel (x, y) is column x, row y, and its centre is the point (x, y).
 //
-// Pen: a colour and a width (values below 1 count as 1). Brush: a colour or clear. The brush
+// Pen: a colour and a width (values below 1 count as 1, above kMaxPenWidth as kMaxPenWidth). Brush: a colour or clear. The brush
 // colour is the bitmap's own brush colour (Bitmap::brush), so growing the picture and filling
 // through the canvas use one colour; "clear" belongs to the canvas and makes shapes outline-only.
 // A new canvas has a black pen of width 1, a solid brush and its position at (0, 0).
@@ -62,7 +62,8 @@ constexpr Colour kNoColour = 0xFFFFFFFF;
 //   gives the same picture as drawing it filled. A wide pen of width w paints the ring between the
 //   ellipse of the box grown by w div 2 on every side and the ellipse of the box shrunk by
 //   w - w div 2 on every side; the brush fills the inner ellipse. A 3 x 3 box is a full square,
-//   4 x 4 is a square without its corners.
+//   4 x 4 is a square without its corners. Box coordinates beyond +-2^30 are first clamped to
+//   that range (only giant ellipses, far larger than any picture, change by it).
 //
 // Polygon(points): closed, even-odd ("alternate") fill. On each row y the exact crossings of the
 //   non-horizontal edges are found (an edge from ya to yb counts for ya <= y < yb), sorted, and
@@ -82,6 +83,9 @@ constexpr Colour kNoColour = 0xFFFFFFFF;
 //   when the brush is clear) or in the colour given. Empty or reversed rectangles draw nothing.
 class Canvas {
 public:
+    // Wider pens are drawn at this width.
+    static constexpr int kMaxPenWidth = 1000;
+
     explicit Canvas(Bitmap& bitmap) : bmp_(&bitmap) {}
 
     Bitmap& bitmap() { return *bmp_; }
@@ -92,7 +96,7 @@ public:
         setPenWidth(width);
     }
     void setPenColour(Colour colour) { pen_ = colour; }
-    void setPenWidth(int width) { penWidth_ = width < 1 ? 1 : width; }
+    void setPenWidth(int width) { penWidth_ = width < 1 ? 1 : width > kMaxPenWidth ? kMaxPenWidth : width; }
     Colour penColour() const { return pen_; }
     int penWidth() const { return penWidth_; }
 
@@ -146,11 +150,11 @@ private:
     struct FillSeed {
         int x1, x2, y, dy;
     };
+    // A polygon edge walked row by row: x is the first column at or right of its crossing.
     struct Edge {
-        std::int64_t x;        // crossing column on the current row, before adding xa
-        std::int64_t rem, den; // rem in [0, den)
+        std::int64_t x, rem, den; // exact crossing = x - rem / den, 0 <= rem < den
         std::int64_t stepQ, stepR;
-        int yEnd;
+        int yStart, yEnd;         // rows yStart <= y < yEnd, already clipped to the picture
     };
 
     void thinLine(int x0, int y0, int x1, int y1, Colour c);
@@ -162,7 +166,8 @@ private:
             wideLine(x0, y0, x1, y1, pen_);
     }
     void fillSpan(int y, std::int64_t left, std::int64_t right, Colour c); // inclusive, clipped
-    void penShape();
+    void fillPolygon(std::span<const Point> points, Colour c);
+    void updatePenShape();
 
     Bitmap* bmp_;
     Colour pen_ = kBlack;
@@ -172,11 +177,12 @@ private:
 
     // Scratch kept between calls so that repeated drawing does not allocate.
     std::vector<FillSeed> stack_;
-    std::vector<Edge> edges_;
+    std::vector<Edge> edges_, active_;
     std::vector<std::int64_t> crossings_;
     std::vector<std::int64_t> rowMin_, rowMax_;
-    std::vector<Span> shape_; // pen shape rows, offsets from the centre pixel
-    int shapeWidth_ = 0;
+    std::vector<Span> shape_; // rows of the wide pen, column offsets from the centre pixel
+    int shapeTop_ = 0;        // row offset of shape_[0]
+    int shapeWidth_ = 0;      // pen width shape_ was made for
 };
 
 } // namespace limner
