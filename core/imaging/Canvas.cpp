@@ -1,6 +1,7 @@
 #include "imaging/Canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,18 +19,29 @@ using std::int64_t;
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
 
+bool FitsInt64(Int128 v) { return v >= kInt64Min && v <= kInt64Max; }
+
+// Truncating division and remainder; 64-bit when the operands allow (the usual case).
+void DivMod(Int128 a, Int128 b, Int128& q, Int128& r) {
+    if (FitsInt64(a) && FitsInt64(b) && !(a == kInt64Min && b == -1)) {
+        q = int64_t(a) / int64_t(b);
+        r = int64_t(a) % int64_t(b);
+    } else {
+        q = a / b;
+        r = a % b;
+    }
+}
+
 // b > 0
 Int128 FloorDiv(Int128 a, Int128 b) {
-    Int128 q = a / b;
-    if (a % b != 0 && a < 0)
-        --q;
-    return q;
+    Int128 q, r;
+    DivMod(a, b, q, r);
+    return (r != 0 && a < 0) ? q - 1 : q;
 }
 Int128 CeilDiv(Int128 a, Int128 b) {
-    Int128 q = a / b;
-    if (a % b != 0 && a > 0)
-        ++q;
-    return q;
+    Int128 q, r;
+    DivMod(a, b, q, r);
+    return (r != 0 && a > 0) ? q + 1 : q;
 }
 
 void FillPixels(std::uint8_t* p, std::size_t n, Colour c) {
@@ -107,9 +119,10 @@ void WalkLine(int x0, int y0, int x1, int y1, bool withEnd, int64_t bx0, int64_t
     if (iA > iB)
         return;
 
-    const Int128 num = Int128(2) * iA * m + n - bias;
-    int64_t k = int64_t(num / (2 * n));
-    int64_t e = int64_t(num % (2 * n));
+    Int128 q, r;
+    DivMod(Int128(2) * iA * m + n - bias, 2 * n, q, r); // numerator >= 0
+    int64_t k = int64_t(q);
+    int64_t e = int64_t(r);
     int64_t major = c0 + sMajor * int64_t(iA);
     for (int64_t i = int64_t(iA), last = int64_t(iB); i <= last; ++i) {
         const int64_t minor = m0 + sMinor * k;
@@ -126,6 +139,20 @@ void WalkLine(int x0, int y0, int x1, int y1, bool withEnd, int64_t bx0, int64_t
     }
 }
 
+// Largest X >= 0 with X^2 h^2 < w^2 (h^2 - y^2), for 0 <= y < h (X = 0 always qualifies).
+template <class T>
+int64_t HalfWidth(int64_t w, int64_t h, std::uint64_t y) {
+    const T h2 = T(std::uint64_t(h)) * T(std::uint64_t(h));
+    const T q = T(std::uint64_t(w)) * T(std::uint64_t(w)) * (h2 - T(y) * T(y));
+    auto inside = [&](int64_t v) { return T(std::uint64_t(v)) * T(std::uint64_t(v)) * h2 < q; };
+    int64_t x = std::clamp<int64_t>(int64_t(std::sqrt(double(q) / double(h2))), 0, w);
+    while (x > 0 && !inside(x))
+        --x;
+    while (inside(x + 1))
+        ++x;
+    return x;
+}
+
 // An ellipse box with exact row spans (see the header for the rule). Right and bottom exclusive,
 // non-empty, coordinates within about +-2^30 so that every product fits 128 bits.
 struct EllipseBox {
@@ -138,20 +165,13 @@ struct EllipseBox {
         const int64_t w = r - l, h = b - t;
         const int64_t s = l + r - 1;          // pixel x sits at X = 2x - s (doubled offset)
         const int64_t Y = 2 * y - (t + b - 1); // doubled row offset, |Y| < h
-        const UInt128 h2 = UInt128(std::uint64_t(h) * std::uint64_t(h));
-        const std::uint64_t y2 = std::uint64_t(Y < 0 ? -Y : Y) * std::uint64_t(Y < 0 ? -Y : Y);
-        const UInt128 q = UInt128(std::uint64_t(w) * std::uint64_t(w)) * (h2 - y2);
-        // Largest X >= 0 with X^2 h^2 < q (X = 0 always qualifies since |Y| < h).
-        int64_t x = int64_t(std::sqrt(double(q) / double(h2)));
-        x = std::clamp<int64_t>(x, 0, w);
-        auto inside = [&](int64_t v) { return UInt128(std::uint64_t(v) * std::uint64_t(v)) * h2 < q; };
-        while (x > 0 && !inside(x))
-            --x;
-        while (inside(x + 1))
-            ++x;
+        const std::uint64_t ay = std::uint64_t(Y < 0 ? -Y : Y);
+        // 64 bits suffice for boxes up to 2^15 pixels, then every product stays below 2^62.
+        const int64_t x = (w <= (1 << 15) && h <= (1 << 15)) ? HalfWidth<std::uint64_t>(w, h, ay)
+                                                             : HalfWidth<UInt128>(w, h, ay);
         left = int64_t(CeilDiv(s - x, 2));
         right = int64_t(FloorDiv(s + x, 2));
-        if (left > right) { // only the central pair of an even width was near: keep it
+        if (left > right) { // no centre inside (extreme row of an even width): keep the central pair
             left = int64_t(FloorDiv(s, 2));
             right = int64_t(CeilDiv(s, 2));
         }
@@ -396,10 +416,18 @@ void Canvas::fillPolygon(std::span<const Point> points, Colour c) {
     active_.clear();
     std::size_t next = 0;
     int y = edges_[0].yStart;
+    int firstEnd = INT_MAX; // the earliest yEnd among the active edges
     for (;;) {
-        while (next < edges_.size() && edges_[next].yStart == y)
+        while (next < edges_.size() && edges_[next].yStart == y) {
+            firstEnd = std::min(firstEnd, edges_[next].yEnd);
             active_.push_back(edges_[next++]);
-        std::erase_if(active_, [y](const Edge& e) { return e.yEnd <= y; });
+        }
+        if (y >= firstEnd) {
+            std::erase_if(active_, [y](const Edge& e) { return e.yEnd <= y; });
+            firstEnd = INT_MAX;
+            for (const Edge& e : active_)
+                firstEnd = std::min(firstEnd, e.yEnd);
+        }
         if (active_.empty()) {
             if (next == edges_.size())
                 break;
@@ -409,7 +437,13 @@ void Canvas::fillPolygon(std::span<const Point> points, Colour c) {
         crossings_.clear();
         for (const Edge& e : active_)
             crossings_.push_back(e.x);
-        std::sort(crossings_.begin(), crossings_.end());
+        for (std::size_t i = 1; i < crossings_.size(); ++i) { // few crossings per row
+            const int64_t v = crossings_[i];
+            std::size_t j = i;
+            for (; j > 0 && crossings_[j - 1] > v; --j)
+                crossings_[j] = crossings_[j - 1];
+            crossings_[j] = v;
+        }
         for (std::size_t i = 0; i + 1 < crossings_.size(); i += 2)
             fillSpan(y, crossings_[i], crossings_[i + 1] - 1, c);
         for (Edge& e : active_) {

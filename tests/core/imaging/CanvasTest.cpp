@@ -651,12 +651,14 @@ TEST(CanvasFloodFill, HugeSerpentineNeedsNoRecursion) {
     c.setBrush(kBrush);
     c.FloodFill(0, 0, kWhite);
     std::int64_t filled = 0, black = 0;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const Colour p = b.pixel(x, y);
-            filled += p == kBrush;
-            black += p == kBlack;
+    for (int y = 0; y < n; ++y) {
+        const std::uint8_t* p = b.row(y);
+        for (int x = 0; x < n; ++x, p += 3) {
+            const Colour c = MakeColour(p[2], p[1], p[0]);
+            filled += c == kBrush;
+            black += c == kBlack;
         }
+    }
     EXPECT_EQ(black, walls);
     EXPECT_EQ(filled, std::int64_t(n) * n - walls);
 }
