@@ -23,9 +23,10 @@ constexpr Colour kNoColour = 0xFFFFFFFF;
 //
 // Coordinates name pixels: pixel (x, y) is column x, row y, and its centre is the point (x, y).
 //
-// Pen: a colour and a width (values below 1 count as 1, above kMaxPenWidth as kMaxPenWidth). Brush: a colour or clear. The brush
-// colour is the bitmap's own brush colour (Bitmap::brush), so growing the picture and filling
-// through the canvas use one colour; "clear" belongs to the canvas and makes shapes outline-only.
+// Pen: a colour and a width (values below 1 count as 1, above kMaxPenWidth as kMaxPenWidth).
+// Brush: a colour or clear. The brush colour is the bitmap's own brush colour (Bitmap::brush),
+// so growing the picture and filling through the canvas use one colour; "clear" belongs to the
+// canvas and makes shapes outline-only.
 // A new canvas has a black pen of width 1, a solid brush and its position at (0, 0).
 //
 // One-pixel lines (pen width 1), for integer end points (x0, y0) -> (x1, y1):
@@ -57,7 +58,7 @@ constexpr Colour kNoColour = 0xFFFFFFFF;
 //   central pixel (two when the width is even) and the middle row(s) span the whole width, so the
 //   ellipse always touches all four sides of its box. The region is symmetric about both axes and
 //   every row of it is one run of pixels. With a one-pixel pen the outline is the region's pixels
-//   having a 4-neighbour outside the region (a closed, gap-free 8-connected ring) and the brush
+//   having a 4-neighbour outside the region (a closed, gap-free, 8-connected line) and the brush
 //   fills exactly the remaining pixels, so flood-filling the inside of an outline-only ellipse
 //   gives the same picture as drawing it filled. A wide pen of width w paints the ring between the
 //   ellipse of the box grown by w div 2 on every side and the ellipse of the box shrunk by
