@@ -38,6 +38,20 @@ int main(int argc, char** argv) {
         SavePng(out, argv[8]);
         return 0;
     }
+    if (std::string(argv[1]) == "--sheet" && argc >= 5) {   // inspection aid: pictures side by side
+        const int cols = std::stoi(argv[3]), cell = 330;
+        const int n = argc - 4, rows = (n + cols - 1) / cols;
+        Bitmap out(cols * cell, rows * cell, limner::MakeColour(90, 90, 90));
+        for (int i = 0; i < n; ++i) {
+            const Bitmap b = LoadPicture(argv[4 + i]);
+            const double k = std::min(double(cell - 10) / b.width(), double(cell - 10) / b.height());
+            const int w = int(b.width() * k), h = int(b.height() * k);
+            const int x = (i % cols) * cell + (cell - w) / 2, y = (i / cols) * cell + (cell - h) / 2;
+            out.copyRect({x, y, x + w, y + h}, b, {0, 0, b.width(), b.height()});
+        }
+        SavePng(out, argv[2]);
+        return 0;
+    }
     const std::filesystem::path root = argv[1];
     const std::filesystem::path pictures = root / "pictures";
     std::filesystem::create_directories(pictures);
@@ -51,7 +65,22 @@ int main(int argc, char** argv) {
         {"watercolour_texture", "png", MakeWatercolourTexture},
         {"impasto_texture", "png", MakeImpastoTexture},
         {"old_paper", "jpg", MakeOldPaper},
+        {"brushes", "png", MakeBrushStrip},
+        {"manual_brush", "png", MakeManualBrush},
     };
+
+    // The sample photo comes from a photograph shipped by a Debian package (see resources/README.md).
+    auto photo = [] {
+        static const Bitmap p = MakeSamplePhoto(LoadPicture(LIMNER_SAMPLE_SOURCE));
+        return p;
+    };
+    entries.push_back({"sample_photo", "jpg", photo});
+    entries.push_back({"sample_drawing", "jpg", [&] { return MakeSampleDrawingPlaceholder(photo()); }});
+    entries.push_back({"pane_background_charcoal", "png", [] { return MakePaneBackground(1920, 1080, false); }});
+    entries.push_back({"pane_background_slate", "png", [] { return MakePaneBackground(1920, 1200, true); }});
+    entries.push_back({"splash_banner", "png", [] { return MakeSplashBanner(LIMNER_BANNER_FONT); }});
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14})
+        entries.push_back({"frame" + std::to_string(n), "png", [n] { return MakeFrame(n); }});
 
     std::vector<std::string> wanted(argv + 2, argv + argc);
     auto isWanted = [&](const std::string& n) {
