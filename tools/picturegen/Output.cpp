@@ -66,4 +66,16 @@ void SaveJpeg(const Bitmap& b, const std::string& path, int quality) {
 
 Bitmap LoadPicture(const std::string& path) { return limner::ReadPictureFile(path); }
 
+std::vector<std::uint8_t> LoadPngRgba(const std::string& path, int& w, int& h) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) throw Error("cannot read '" + path + "'");
+    img.format = PNG_FORMAT_RGBA;
+    w = int(img.width);
+    h = int(img.height);
+    std::vector<std::uint8_t> px(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) throw Error("cannot decode '" + path + "'");
+    return px;
+}
+
 } // namespace picturegen

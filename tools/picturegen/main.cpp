@@ -52,6 +52,28 @@ int main(int argc, char** argv) {
         SavePng(out, argv[2]);
         return 0;
     }
+    if (std::string(argv[1]) == "--icons" && argc >= 4) {   // inspection aid: icons over dark and light
+        const int n = argc - 3, z = 3;
+        Bitmap out(n * 56 * z, 2 * 56 * z);
+        out.fillRect({0, 0, out.width(), 56 * z}, limner::MakeColour(42, 42, 42));
+        out.fillRect({0, 56 * z, out.width(), 112 * z}, limner::MakeColour(236, 236, 236));
+        for (int i = 0; i < n; ++i) {
+            int w = 0, h = 0;
+            const auto px = LoadPngRgba(argv[3 + i], w, h);
+            for (int band = 0; band < 2; ++band)
+                for (int y = 0; y < h * z; ++y)
+                    for (int x = 0; x < w * z; ++x) {
+                        const std::uint8_t* s = &px[(std::size_t(y / z) * w + x / z) * 4];
+                        std::uint8_t* d = out.row(band * 56 * z + 4 * z + y) + 3 * (i * 56 * z + 4 * z + x);
+                        const double a = s[3] / 255.0;
+                        d[0] = std::uint8_t(s[2] * a + d[0] * (1 - a));
+                        d[1] = std::uint8_t(s[1] * a + d[1] * (1 - a));
+                        d[2] = std::uint8_t(s[0] * a + d[2] * (1 - a));
+                    }
+        }
+        SavePng(out, argv[2]);
+        return 0;
+    }
     const std::filesystem::path root = argv[1];
     const std::filesystem::path pictures = root / "pictures";
     std::filesystem::create_directories(pictures);
@@ -90,6 +112,12 @@ int main(int argc, char** argv) {
         return false;
     };
     try {
+        if (isWanted("icons")) {
+            const std::filesystem::path icons = root / "icons";
+            std::filesystem::create_directories(icons);
+            MakeIcons(icons.string());
+            std::printf("icons written to %s\n", icons.string().c_str());
+        }
         for (const Entry& e : entries) {
             if (!isWanted(e.name)) continue;
             const auto t0 = std::chrono::steady_clock::now();
