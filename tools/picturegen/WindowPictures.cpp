@@ -102,66 +102,104 @@ double DrawText(Gray& cov, const std::string& fontPath, const std::string& text,
 
 Bitmap MakeSplashBanner(const std::string& fontPath) {
     const int W = 402, H = 92;
-    // Left: pencil hatching on white; right: the same scene turning into coloured brushstrokes.
+    // Warm paper; the name above a band that runs from pencil through ink and watercolour to oil.
+    Rgb img(W, H, 250, 248, 243);
     const Gray tooth = PaperTooth(W, H, 17001, false);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = img.idx(x, y);
+            const double g = 3 * (tooth.at(x, y) - 0.5);
+            img.r[i] += g;
+            img.g[i] += g;
+            img.b[i] += g;
+        }
+    const double bandTop = 60, bandBottom = 86;
+    auto bandMask = [&](double x, double y) {
+        const double wob = 2.5 * GradientNoise(x / 30.0, 0.3, 17010);
+        return Smoothstep(bandTop - 1 + wob, bandTop + 2 + wob, y) * Smoothstep(bandBottom + 1 - wob, bandBottom - 2 - wob, y) *
+               Smoothstep(8, 22, x) * Smoothstep(W - 8, W - 24, x);
+    };
+    // Pencil hatching on the left.
     HatchSpec spec;
     spec.medium = Medium::Graphite;
-    spec.opacity = 0.55;
+    spec.opacity = 0.6;
     HatchLayer l;
-    l.angle = -0.7;
-    l.spacing = 3.4;
-    l.minLength = 18;
-    l.maxLength = 40;
-    l.pressure = 0.75;
-    l.width = 1.1;
+    l.angle = -0.8;
+    l.spacing = 2.8;
+    l.minLength = 16;
+    l.maxLength = 30;
+    l.pressure = 0.85;
+    l.width = 1.0;
     l.groupMin = 5;
     l.groupMax = 9;
+    l.coverage = 1.6;
     spec.layers.push_back(l);
-    Gray pencil = DrawHatching(W, H, spec, 1.0, 17002, false, tooth);
-    Rgb img(W, H);
-    Dice dice(17003);
-    // Colour field: warm sunset hues, laid as soft dabs with bristle grain.
-    Gray fieldR(W, H, 0), fieldG(W, H, 0), fieldB(W, H, 0), alpha(W, H, 0);
-    static const double palette[6][3] = {{214, 96, 58}, {232, 164, 72}, {96, 142, 188},
-                                         {60, 98, 150}, {238, 200, 120}, {150, 70, 90}};
-    for (int k = 0; k < 70; ++k) {
-        const double cx = dice.range(170, W + 20), cy = dice.range(-10, H + 10);
-        const double ang = -0.5 + dice.normal() * 0.25, len = dice.range(30, 70), hw = dice.range(6, 12);
+    HatchLayer l2 = l;
+    l2.angle = 0.75;
+    l2.coverage = 0.9;
+    spec.layers.push_back(l2);
+    const Gray pencil = DrawHatching(W, H, spec, 1.0, 17002, false, tooth);
+    // A watercolour wash in the middle: soft body, darker drying edge, granulation.
+    Gray wash(W, H, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const double f = 9 * (1 - std::abs(x - 205.0) / 95) + 3 * GradientNoise(x / 12.0, y / 12.0, 17020) +
+                             1.5 * GradientNoise(x / 5.0, y / 5.0, 17021);
+            if (f <= 0) continue;
+            wash.at(x, y) = Smoothstep(0, 1.2, f) * (0.45 + 0.45 * std::exp(-f / 2.5)) *
+                            (0.9 + 0.2 * (tooth.at(x, y) < 0.35 ? 1 : 0));
+        }
+    // Oil strokes on the right.
+    Gray oilA(W, H, 0);
+    Rgb oil(W, H, 0, 0, 0);
+    static const double palette[5][3] = {{196, 74, 44}, {226, 150, 52}, {238, 196, 98}, {150, 52, 48}, {214, 112, 60}};
+    Dice dice(17030);
+    for (int k = 0; k < 26; ++k) {
+        const double cx = dice.range(275, 400), cy = dice.range(bandTop - 2, bandBottom + 2);
+        const double ang = dice.normal() * 0.25, len = dice.range(26, 50), hw = dice.range(5, 9);
         std::vector<Pt> path;
         for (double d = -len / 2; d <= len / 2; d += 1) path.push_back({cx + std::cos(ang) * d, cy + std::sin(ang) * d});
-        const auto& c = palette[dice.below(6)];
+        const auto& c = palette[dice.below(5)];
         const double phase = dice.unit() * 50;
         const std::uint32_t sd = 17100 + std::uint32_t(k);
         ForEachStrokePixel(W, H, false, path, hw, [&](std::size_t i, double u, double t) {
-            const double bristle = 0.75 + 0.25 * GradientNoise(u * hw * 0.6 + phase, t * 2, sd);
-            const double a = Smoothstep(1.0, 0.7, std::abs(u)) * Smoothstep(1.0, 0.75, t) * bristle;
-            fieldR.v[i] = Lerp(fieldR.v[i], c[0], a);
-            fieldG.v[i] = Lerp(fieldG.v[i], c[1], a);
-            fieldB.v[i] = Lerp(fieldB.v[i], c[2], a);
-            alpha.v[i] = std::max(alpha.v[i], a);
-        }, false);
+            const double bristle = 0.8 + 0.2 * GradientNoise(u * hw * 0.7 + phase, t * 2, sd);
+            const double a = Smoothstep(1.0, 0.75, std::abs(u)) * (1 - Smoothstep(0.75, 1.0, t) * (0.5 + 0.5 * GradientNoise(u * 6 + phase, 3, sd)));
+            const double shade = bristle * (1 + 0.12 * (-u));
+            oil.r[i] = Lerp(oil.r[i], c[0] * shade, a);
+            oil.g[i] = Lerp(oil.g[i], c[1] * shade, a);
+            oil.b[i] = Lerp(oil.b[i], c[2] * shade, a);
+            oilA.v[i] = std::max(oilA.v[i], a);
+        });
     }
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const std::size_t i = img.idx(x, y);
-            const double mixPaint = Smoothstep(150, 300, x + 18 * GradientNoise(y / 15.0, 0.5, 17200)) * alpha.v[i];
-            const double pencilFade = 1 - Smoothstep(120, 330, x);
-            const double g = 255 - (255 - pencil.v[i]) * pencilFade * 0.8;
-            img.r[i] = Lerp(g, fieldR.v[i], mixPaint);
-            img.g[i] = Lerp(g, fieldG.v[i], mixPaint);
-            img.b[i] = Lerp(g, fieldB.v[i], mixPaint);
+            const double m = bandMask(x, y);
+            if (m <= 0) continue;
+            const double pen = (1 - Smoothstep(95, 150, x)) * m;
+            const double k = 1 - (1 - pencil.at(x, y) / 255) * pen;
+            img.r[i] *= k;
+            img.g[i] *= k;
+            img.b[i] *= k;
+            const double w = wash.at(x, y) * m;
+            img.r[i] *= 1 - 0.62 * w;
+            img.g[i] *= 1 - 0.38 * w;
+            img.b[i] *= 1 - 0.16 * w;
+            const double o = oilA.at(x, y) * m * Smoothstep(262, 300, x + 10 * GradientNoise(y / 8.0, 1, 17040));
+            img.r[i] = Lerp(img.r[i], oil.r[i], o);
+            img.g[i] = Lerp(img.g[i], oil.g[i], o);
+            img.b[i] = Lerp(img.b[i], oil.b[i], o);
         }
-    // The name on a soft white band so it reads over both halves.
     Gray text(W, H, 0);
-    DrawText(text, fontPath, "Limnerhaven", 40, 24, 60);
-    Gray halo = GaussianBlur(text, 5, false);
+    DrawText(text, fontPath, "Limnerhaven", 36, 18, 44);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const std::size_t i = img.idx(x, y);
-            const double h = Clamp01(halo.v[i] * 3.5) * 0.85, t = text.at(x, y);
-            img.r[i] = Lerp(Lerp(img.r[i], 255, h), 38, t);
-            img.g[i] = Lerp(Lerp(img.g[i], 255, h), 38, t);
-            img.b[i] = Lerp(Lerp(img.b[i], 255, h), 42, t);
+            const double t = text.at(x, y);
+            img.r[i] = Lerp(img.r[i], 44, t);
+            img.g[i] = Lerp(img.g[i], 42, t);
+            img.b[i] = Lerp(img.b[i], 46, t);
         }
     return ToBitmap(img);
 }
