@@ -414,8 +414,8 @@ FrameDef Define(int n) {
                    {6, Shape::Round, 3, 0}};
         break;
     default:   // 14: thin black frame with a wide cream mat and its bevelled core
-        f.mats = {Plain(Mat::Lacquer, {40, 38, 36}, {14, 13, 12}, 0.3), Plain(Mat::Mat, {234, 226, 200}, {222, 214, 188}),
-                  Plain(Mat::Mat, {244, 238, 204}, {236, 228, 196})};
+        f.mats = {Plain(Mat::Lacquer, {40, 38, 36}, {14, 13, 12}, 0.3), Plain(Mat::Mat, {252, 245, 222}, {244, 236, 212}),
+                  Plain(Mat::Mat, {255, 250, 226}, {248, 242, 218})};
         f.bands = {{6, Shape::Round, 4, 0}, {30, Shape::Flat, 0, 0, 4}, {6, Shape::FallIn, 4, 0},
                    {112, Shape::Flat, 0, 1, 0}, {7, Shape::FallIn, 4, 2, 0}};
         f.joints = false;

@@ -5,10 +5,6 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace picturegen {
 
@@ -26,8 +22,8 @@ struct PngWriter {
     static void flush(png_structp) {}
 };
 
-std::vector<std::uint8_t> EncodeRows(int w, int h, int colourType, int channels,
-                                     const std::vector<const std::uint8_t*>& rows, bool bgr) {
+// RGBA rows through libpng (the core's encoder writes 24-bit pictures only).
+std::vector<std::uint8_t> EncodeRgbaRows(int w, int h, const std::vector<const std::uint8_t*>& rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     PngWriter w8;
@@ -37,11 +33,9 @@ std::vector<std::uint8_t> EncodeRows(int w, int h, int colourType, int channels,
     }
     png_set_write_fn(png, &w8, &PngWriter::write, &PngWriter::flush);
     png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, colourType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    if (bgr) png_set_bgr(png);
-    (void)channels;
     for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(rows[std::size_t(y)]));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -57,7 +51,7 @@ void SavePng(const Bitmap& b, const std::string& path) {
 void SavePngRgba(int w, int h, const std::vector<std::uint8_t>& rgba, const std::string& path) {
     std::vector<const std::uint8_t*> rows;
     for (int y = 0; y < h; ++y) rows.push_back(rgba.data() + std::size_t(y) * w * 4);
-    limner::WriteFileAtomic(path, EncodeRows(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 4, rows, false));
+    limner::WriteFileAtomic(path, EncodeRgbaRows(w, h, rows));
 }
 
 void SaveJpeg(const Bitmap& b, const std::string& path, int quality) {
