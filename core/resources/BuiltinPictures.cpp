@@ -47,12 +47,10 @@ std::array<Cache, kSlotCount>& Caches() {
 // The embedded file whose name is `name`, or whose name without its extension is `name`.
 const EmbeddedFile* FindFile(const std::string& name) {
     for (const EmbeddedFile& f : EmbeddedFiles()) {
-        const std::size_t n = std::strlen(f.name);
         if (name == f.name) return &f;
         const char* dot = std::strrchr(f.name, '.');
         if (dot && std::size_t(dot - f.name) == name.size() && std::strncmp(f.name, name.data(), name.size()) == 0)
             return &f;
-        (void)n;
     }
     return nullptr;
 }
