@@ -16,9 +16,12 @@ IdleWatcher::IdleWatcher(std::function<void()> handler, QObject* parent)
 void IdleWatcher::runIdle() {
     if (renderDepth_ > 0 || running_ || !handler_)
         return;
-    running_ = true;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(running_);
     handler_();
-    running_ = false;
 }
 
 } // namespace limner::app

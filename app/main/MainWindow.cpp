@@ -374,8 +374,7 @@ bool MainWindow::event(QEvent* event) {
     case QEvent::Show:
         if (!shownOnce_) {
             shownOnce_ = true;
-            if (hooks_.firstShow)
-                QTimer::singleShot(0, this, [this] { hooks_.firstShow(); });
+            QTimer::singleShot(0, this, &MainWindow::commandLine);
         }
         break;
     case QEvent::WindowActivate:
@@ -388,8 +387,17 @@ bool MainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void MainWindow::commandLine() {
+    if (commandLineDone_)
+        return;
+    commandLineDone_ = true;
+    if (hooks_.firstShow)
+        hooks_.firstShow();
+}
+
 void MainWindow::firstActivation() {
     activatedOnce_ = true;
+    commandLine(); // the command line always comes before the settings file
     if (hooks_.readSettings)
         hooks_.readSettings();
     showPictureInfo();
@@ -402,16 +410,8 @@ void MainWindow::onIdle() {
         renderState_.busy = false;
         if (state_.firstIdlePending) {
             state_.firstIdlePending = false;
-            if (!activatedOnce_) // a window manager may never activate us
-                firstActivation();
-            if (hooks_.applyLanguage)
-                hooks_.applyLanguage();
-            if (state_.skinNumber == 2)
-                setSkin(Skin::Slate);
-            scrollBox1_->background()->update();
-            scrollBox2_->background()->update();
-            relayoutByOnePixel();
-            startFadeIn();
+            // Out of the dispatcher's hands: settings and language may want to show a message.
+            QTimer::singleShot(0, this, &MainWindow::firstIdleWork);
         }
         if (state_.showDialogOnIdle && isActiveWindow() && !batchVisible() && windows_ &&
             windows_->drawingParameters) {
@@ -422,6 +422,19 @@ void MainWindow::onIdle() {
     if (panel1_->highlight()->isVisible() &&
         !QRect(panel1_->mapToGlobal(QPoint(0, 0)), panel1_->size()).contains(QCursor::pos()))
         panel1_->hideHighlight();
+}
+
+void MainWindow::firstIdleWork() {
+    if (!activatedOnce_) // a window manager may never activate us
+        firstActivation();
+    if (hooks_.applyLanguage)
+        hooks_.applyLanguage();
+    if (state_.skinNumber == 2)
+        setSkin(Skin::Slate);
+    scrollBox1_->background()->update();
+    scrollBox2_->background()->update();
+    relayoutByOnePixel(); // forces a fresh layout with the final style and texts
+    startFadeIn();
 }
 
 void MainWindow::relayoutByOnePixel() {

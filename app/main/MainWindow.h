@@ -91,7 +91,9 @@ private:
     void buildMenus();
     void buildToolBar();
     void layoutClient();
+    void commandLine();
     void firstActivation();
+    void firstIdleWork();
     void startFadeIn();
     void relayoutByOnePixel();
     bool keyPreview(QKeyEvent* key);
@@ -121,6 +123,7 @@ private:
     QTimer* fadeTimer_ = nullptr;
     int fadeStep_ = 0;
     bool shownOnce_ = false;
+    bool commandLineDone_ = false;
     bool activatedOnce_ = false;
 };
 

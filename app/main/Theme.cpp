@@ -1,16 +1,52 @@
 #include "main/Theme.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QRadialGradient>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <QWidget>
 
 namespace limner::app {
 namespace {
 
 Skin g_skin = Skin::Charcoal;
+
+// Fusion, with hints that wake up after half a second.
+class LimnerStyle : public QProxyStyle {
+public:
+    LimnerStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// Hints appear centred under the cursor and go after two and a half seconds.
+class CentredHints : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QString text = widget->toolTip();
+        if (text.isEmpty())
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int half = QFontMetrics(QToolTip::font()).horizontalAdvance(text) / 2;
+        QToolTip::showText(help->globalPos() - QPoint(half, 0), text, widget, QRect(), 2500);
+        return true;
+    }
+};
 
 QPalette CharcoalPalette() {
     QPalette p;
@@ -122,8 +158,12 @@ QImage MakeBackground(int width, int height, QColor centre, QColor edge, QColor 
 
 void ApplySkin(Skin skin) {
     g_skin = skin;
-    if (QStyle* fusion = QStyleFactory::create("Fusion"))
-        QApplication::setStyle(fusion);
+    static bool hintsInstalled = false;
+    if (!hintsInstalled) {
+        qApp->installEventFilter(new CentredHints(qApp));
+        hintsInstalled = true;
+    }
+    QApplication::setStyle(new LimnerStyle);
     QApplication::setPalette(skin == Skin::Charcoal ? CharcoalPalette() : SlatePalette());
     qApp->setStyleSheet(QString::fromLatin1(skin == Skin::Charcoal ? kCharcoalSheet : kSlateSheet));
 }

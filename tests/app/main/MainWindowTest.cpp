@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,25 @@ TEST_F(MainWindowTest, IdleClearsTheRunFlagsButNotInsideARender) {
     EXPECT_FALSE(rs.busy);
     EXPECT_FALSE(rs.cancelRequested);
     EXPECT_EQ(rs.busyStyle, 0);
+}
+
+TEST_F(MainWindowTest, StartStagesRunOnceInOrder) {
+    QStringList stages;
+    window.hooks().firstShow = [&] { stages << "command line"; };
+    window.hooks().readSettings = [&] {
+        stages << "settings";
+        window.state().skinNumber = 2; // as a settings file may say
+    };
+    window.hooks().applyLanguage = [&] { stages << "language"; };
+    window.show();
+    Spin();
+    window.hide();
+    window.show();
+    Spin();
+    EXPECT_EQ(stages, QStringList({"command line", "settings", "language"}));
+    EXPECT_EQ(CurrentSkin(), Skin::Slate);
+    EXPECT_TRUE(window.action("Slate1")->isChecked());
+    window.action("Carbon1")->trigger();
 }
 
 TEST_F(MainWindowTest, YieldProcessesEventsWithoutRunningIdleWork) {
