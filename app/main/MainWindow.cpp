@@ -374,6 +374,10 @@ bool MainWindow::event(QEvent* event) {
     case QEvent::Show:
         if (!shownOnce_) {
             shownOnce_ = true;
+            // The menu's height is known now that the style is final: keep the design client size.
+            resize(kClientWidth, kClientHeight + menuWidget()->sizeHint().height());
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
             QTimer::singleShot(0, this, &MainWindow::commandLine);
         }
         break;
