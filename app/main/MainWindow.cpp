@@ -7,7 +7,7 @@
 #include "main/SplitterBar.h"
 #include "main/StatusPanel.h"
 #include "main/ToolPanel.h"
-#include "session/SamplePictures.h"
+#include "resources/BuiltinPictures.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -106,11 +106,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     state_.taskbarProgressAvailable = taskbar_.available();
     idle_ = new IdleWatcher([this] { onIdle(); }, this);
 
-    SamplePictures samples = LoadSamplePictures();
-    state_.source = std::move(samples.photo);
-    state_.drawing = std::move(samples.drawing);
+    const BuiltinPictures& pictures = BuiltinPictures::instance();
+    state_.source = pictures.samplePhoto();
+    state_.drawing = pictures.sampleDrawing();
     scrollBox1_->picture()->setBitmap(&state_.source);
     scrollBox2_->picture()->setBitmap(&state_.drawing);
+    scrollBox1_->picture()->setCursor(HandCursor());
+    scrollBox2_->picture()->setCursor(HandCursor());
     (void)StrokeAngleTable::instance(); // built once, before any renderer needs it
 
     setUndoAvailable(false);
@@ -292,6 +294,7 @@ void MainWindow::setSkin(Skin skin) {
 
 RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
     RenderContext ctx(settings, rng_, renderState_);
+    ctx.pictures = &BuiltinPictures::instance();
     ctx.progress.started = [this] { progressStarted(); };
     ctx.progress.changed = [this](int percent) { progressChanged(percent); };
     ctx.progress.ended = [this] { progressEnded(); };

@@ -1,18 +1,35 @@
 #include "main/Theme.h"
 
+#include "imaging/Bitmap.h"
+#include "resources/BuiltinPictures.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
-#include <QRadialGradient>
 #include <QStyleFactory>
 #include <QToolTip>
 #include <QWidget>
 
+// The icons live in a static library: their registration has to be pulled in by hand.
+static void RegisterAppResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace limner::app {
 namespace {
+
+// A copy in the screen's own format, so that painting large areas converts nothing.
+QImage ToQImage(const Bitmap& b) {
+    const QImage wrapped(b.data(), b.width(), b.height(), qsizetype(b.stride()), QImage::Format_BGR888);
+    return wrapped.convertToFormat(QImage::Format_RGB32);
+}
 
 Skin g_skin = Skin::Charcoal;
 
@@ -140,20 +157,6 @@ QProgressBar::chunk { background: #3B73B9; border-radius: 1px; }
 QToolTip { background: #EDEDED; color: #202020; border: 1px solid #9A9A9A; padding: 2px 4px; }
 )";
 
-QImage MakeBackground(int width, int height, QColor centre, QColor edge, QColor grain) {
-    QImage img(width, height, QImage::Format_RGB32);
-    QPainter p(&img);
-    QRadialGradient g(QPointF(width / 2.0, height * 0.45), width * 0.62);
-    g.setColorAt(0.0, centre);
-    g.setColorAt(1.0, edge);
-    p.fillRect(img.rect(), g);
-    // A faint diagonal weave keeps large empty areas from looking flat.
-    p.setPen(QPen(grain, 1));
-    for (int x = -height; x < width; x += 6)
-        p.drawLine(x, 0, x + height, height);
-    return img;
-}
-
 } // namespace
 
 void ApplySkin(Skin skin) {
@@ -179,15 +182,23 @@ QColor OutlineColour() { return QColor(0xC8, 0xC4, 0xC4); } // 0xC4C4C8
 QColor PaneBaseColour() { return QColor(0x2A, 0x2A, 0x2A); }
 
 const QImage& PaneBackgroundPicture(Skin skin) {
+    const BuiltinPictures& pictures = BuiltinPictures::instance();
     if (skin == Skin::Charcoal) {
-        static const QImage img = MakeBackground(1920, 1080, QColor(0x3A, 0x3A, 0x3C), QColor(0x22, 0x22, 0x23),
-                                                  QColor(255, 255, 255, 6));
+        static const QImage img = ToQImage(pictures.paneBackgroundCharcoal());
         return img;
     }
-    static const QImage img = MakeBackground(1920, 1200, QColor(0xB9, 0xC0, 0xCA), QColor(0x8A, 0x93, 0x9F),
-                                              QColor(255, 255, 255, 14));
+    static const QImage img = ToQImage(pictures.paneBackgroundSlate());
     return img;
 }
+
+QImage SplashBanner() { return ToQImage(BuiltinPictures::instance().splashBanner()); }
+
+QPixmap ToolPicture(const QString& name) {
+    RegisterAppResources();
+    return QPixmap(QStringLiteral(":/icons/") + name + QStringLiteral(".png"));
+}
+
+QCursor HandCursor() { return QCursor(ToolPicture(QStringLiteral("hand")), 15, 15); }
 
 void SetOpacity(QWidget* window, int alpha) {
     static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen") &&

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QCursor>
 #include <QImage>
+#include <QPixmap>
 
 class QWidget;
 
@@ -23,6 +25,12 @@ QColor OutlineColour();
 const QImage& PaneBackgroundPicture(Skin skin);
 // Colour of a pane where its background picture does not reach.
 QColor PaneBaseColour();
+
+// The splash banner (402 x 92), the tool-bar pictures ("icon1" ... "icon17", "icon5off",
+// "icon6off", "highlight") and the hand cursor over the pictures.
+QImage SplashBanner();
+QPixmap ToolPicture(const QString& name);
+QCursor HandCursor();
 
 // Window opacity as alpha of 255 (fades); ignored where the platform cannot show it.
 void SetOpacity(QWidget* window, int alpha);

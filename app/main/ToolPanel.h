@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -24,7 +25,7 @@ protected:
 
 private:
     int number_;
-    bool off_;
+    QPixmap picture_;
 };
 
 // Panel1: the tool bar. Seventeen icons, the 48 x 48 highlight that follows the mouse and takes

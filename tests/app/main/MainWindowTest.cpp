@@ -4,7 +4,7 @@
 #include "main/StatusPanel.h"
 #include "main/ToolPanel.h"
 #include "parameters/StyleSettings.h"
-#include "session/SamplePictures.h"
+#include "resources/BuiltinPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,15 +42,15 @@ protected:
 };
 
 TEST_F(MainWindowTest, StartsWithTheSamplePicturesAndNoUndo) {
-    const SamplePictures samples = LoadSamplePictures();
+    const BuiltinPictures& builtin = BuiltinPictures::instance();
     const MainState& s = window.state();
-    EXPECT_TRUE(s.source == samples.photo);
-    EXPECT_TRUE(s.drawing == samples.drawing);
+    EXPECT_TRUE(s.source == builtin.samplePhoto());
+    EXPECT_TRUE(s.drawing == builtin.sampleDrawing());
     EXPECT_EQ(window.sourcePane()->picture()->bitmap(), &s.source);
     EXPECT_EQ(window.drawingPane()->picture()->bitmap(), &s.drawing);
-    EXPECT_EQ(s.sourceWidth, samples.photo.width());
-    EXPECT_EQ(s.sourceHeight, samples.photo.height());
-    EXPECT_EQ(s.drawingWidth, samples.drawing.width());
+    EXPECT_EQ(s.sourceWidth, builtin.samplePhoto().width());
+    EXPECT_EQ(s.sourceHeight, builtin.samplePhoto().height());
+    EXPECT_EQ(s.drawingWidth, builtin.sampleDrawing().width());
     EXPECT_EQ(window.sourcePane()->picture()->size(), QSize(s.sourceWidth, s.sourceHeight));
 
     EXPECT_FALSE(window.action("Annuler1")->isEnabled());
