@@ -252,7 +252,7 @@ TEST(JpegCodec, WritesJfifAndTheRequestedQuality) {
 }
 
 TEST(PictureEncoding, EmptyPicturesAreRefused) {
-    const Bitmap empty(0, 5);
+    const Bitmap empty;
     EXPECT_EQ(ErrorOf([&] { EncodeJpeg(empty, 92); }), "cannot save an empty picture as JPEG");
     EXPECT_EQ(ErrorOf([&] { EncodePng(empty, PngAlpha::None); }), "cannot save an empty picture as PNG");
     EXPECT_EQ(ErrorOf([&] { EncodeBmp(empty); }), "cannot save an empty picture as BMP");
