@@ -37,7 +37,7 @@ void PaintBristleStroke(Gray& paint, const std::vector<Pt>& path, const BristleB
     ForEachStrokePixel(paint.w, paint.h, false, path, maxW, [&](std::size_t i, double u, double t) {
         const double along = t * len;
         double wt = b.width * (1 + b.flare * std::clamp(t, 0.0, 1.0));
-        wt *= Smoothstep(0, b.taperStart, t) * 0.25 + 0.75;
+        wt *= Smoothstep(0, std::max(b.taperStart, 14 / len), t) * 0.25 + 0.75;
         wt *= 1 - 0.55 * Smoothstep(1 - b.taperEnd, 1.0, t);
         const double x = u * maxW;   // offset across in pixels
         const double side = x > 0 ? 1.3 : 7.1;
@@ -144,7 +144,8 @@ Gray MakeBrush(int k) {
     Dice dice(12000 + std::uint64_t(k) * 17);
     const std::uint32_t seed = 12100 + std::uint32_t(k) * 31;
     Gray paint(kTile, kTile, 0);
-    const int kind = k % 9;
+    // Tile 11 is the expressive style's main brush: a loaded flat brush rather than a dry one.
+    const int kind = k == 11 ? 1 : k % 9;
     BristleBrush b;
     switch (kind) {
     case 0:   // round brush dab: short and full
