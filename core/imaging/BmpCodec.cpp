@@ -274,6 +274,8 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> bytes, const std::string& name) {
 }
 
 std::vector<std::uint8_t> EncodeBmp(const Bitmap& picture) {
+    if (picture.empty())
+        throw Error("cannot save an empty picture as BMP");
     const std::uint64_t w = std::uint64_t(picture.width()), h = std::uint64_t(picture.height());
     const std::uint64_t stride = (w * 3 + 3) & ~std::uint64_t(3);
     const std::uint64_t headers = kFileHeaderSize + kInfoHeaderSize;

@@ -69,6 +69,7 @@ Bitmap DecodeDownloadedPicture(std::span<const std::uint8_t> bytes, const std::s
 // normal save). Opaque: RGBA with every alpha 255 (the save while a render is running).
 enum class PngAlpha { None, BlackTransparent, Opaque };
 
+// The encoders refuse an empty picture (Error).
 // Baseline 24-bit colour JPEG with a JFIF header (density unit 0, 1:1) at quality 1..100.
 std::vector<std::uint8_t> EncodeJpeg(const Bitmap& picture, int quality);
 // compressionLevel is zlib's 0..9.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ void CheckDecodeSize(const std::string& name, std::int64_t width, std::int64_t h
 }
 
 std::string SystemReason(int err) {
-    std::string text = std::strerror(err);
+    std::string text = std::generic_category().message(err);
     if (!text.empty())
         text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
     return text;

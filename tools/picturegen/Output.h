@@ -15,5 +15,7 @@ void SavePng(const limner::Bitmap& b, const std::string& path);
 void SavePngRgba(int w, int h, const std::vector<std::uint8_t>& rgba, const std::string& path);
 void SaveJpeg(const limner::Bitmap& b, const std::string& path, int quality);
 limner::Bitmap LoadPicture(const std::string& path);
+// Straight RGBA bytes of a PNG file (for looking at the icons over a background).
+std::vector<std::uint8_t> LoadPngRgba(const std::string& path, int& w, int& h);
 
 } // namespace picturegen

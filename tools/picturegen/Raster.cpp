@@ -200,13 +200,14 @@ Rgb GaussianBlur(const Rgb& src, double sigma, bool wrap) {
 
 Gray DirectionalBlur(const Gray& src, double angle, double length, bool wrap) {
     Gray out(src.w, src.h);
+    // Averages 2n + 1 samples spread over +-length along the direction.
     const int n = std::max(1, int(std::ceil(length)));
-    const double ca = std::cos(angle), sa = std::sin(angle);
+    const double ca = std::cos(angle), sa = std::sin(angle), step = length / n;
     for (int y = 0; y < src.h; ++y)
         for (int x = 0; x < src.w; ++x) {
             double s = 0;
             for (int i = -n; i <= n; ++i) {
-                const double px = x + ca * i * 0.5 * length / n * 2, py = y + sa * i * 0.5 * length / n * 2;
+                const double px = x + ca * i * step, py = y + sa * i * step;
                 s += wrap ? src.sampleWrapped(px, py) : src.sample(px, py);
             }
             out.at(x, y) = s / (2 * n + 1);

@@ -191,18 +191,23 @@ void PaintLine(Gray& g, const std::vector<Pt>& line, double halfWidth, double am
 }
 
 void ForEachStrokePixel(int w, int h, bool wrap, const std::vector<Pt>& line, double halfWidth,
-                        const std::function<void(std::size_t, double, double)>& visit) {
+                        const std::function<void(std::size_t, double, double)>& visit, bool caps) {
     std::vector<double> ts;
     const std::vector<Pt> pts = Resample(line, 0.7, ts);
     static thread_local std::vector<double> dist, uu, tt;
+    static thread_local std::vector<char> capped;
     const std::size_t n = std::size_t(w) * h;
     if (dist.size() < n) {
+        capped.assign(n, 0);
         dist.assign(n, 1e30);
         uu.assign(n, 0);
         tt.assign(n, 0);
     }
     std::vector<std::size_t> index;
     const double R = halfWidth + 0.5;
+    double total = 0;
+    for (std::size_t k = 1; k < pts.size(); ++k) total += std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y);
+    total = std::max(total, 1e-9);
     for (std::size_t k = 0; k < pts.size(); ++k) {
         const std::size_t kp = k > 0 ? k - 1 : k, kn = k + 1 < pts.size() ? k + 1 : k;
         double tx = pts[kn].x - pts[kp].x, ty = pts[kn].y - pts[kp].y;
@@ -225,18 +230,21 @@ void ForEachStrokePixel(int w, int h, bool wrap, const std::vector<Pt>& line, do
                 const double dx = px - pts[k].x, dy = py - pts[k].y;
                 const double d = dx * dx + dy * dy;
                 if (d > halfWidth * halfWidth) continue;
+                const bool beyond =
+                    (k == 0 && dx * tx + dy * ty < -0.35) || (k + 1 == pts.size() && dx * tx + dy * ty > 0.35);
                 const std::size_t i = std::size_t(wy) * w + wx;
                 if (d < dist[i]) {
                     if (dist[i] > 1e29) index.push_back(i);
                     dist[i] = d;
+                    capped[i] = beyond;
                     uu[i] = (-dx * ty + dy * tx) / halfWidth;
-                    tt[i] = ts[k];
+                    tt[i] = beyond ? ts[k] + (dx * tx + dy * ty) / total : ts[k];
                 }
             }
         }
     }
     for (std::size_t i : index) {
-        visit(i, uu[i], tt[i]);
+        if (caps || !capped[i]) visit(i, uu[i], tt[i]);
         dist[i] = 1e30;
     }
 }

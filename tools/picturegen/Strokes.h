@@ -67,8 +67,10 @@ void PaintLine(Gray& g, const std::vector<Pt>& line, double halfWidth, double am
 
 // Visits every pixel within halfWidth of the line once, with u = signed offset across the line
 // divided by halfWidth (-1..1) and t = position along it (0..1), taken at the nearest sample.
+// Pixels beyond either end get t below 0 or above 1 (by their distance over the line's length);
+// without caps they are left out.
 void ForEachStrokePixel(int w, int h, bool wrap, const std::vector<Pt>& line, double halfWidth,
-                        const std::function<void(std::size_t, double u, double t)>& visit);
+                        const std::function<void(std::size_t, double u, double t)>& visit, bool caps = true);
 
 // Paper tooth: a fine, slightly directional relief in 0..1 (1 = peak).
 Gray PaperTooth(int w, int h, std::uint32_t seed, bool wrap, double scale = 1.0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -86,4 +88,59 @@ TEST(BrokenFiles, EachDamageGetsItsOwnReason) {
 
 TEST(BrokenFiles, ContentDecidesNotTheExtension) {
     EXPECT_EQ(ReadPictureFile(DataPath("broken/png_named.jpg")), ReadPictureFile(DataPath("flat.png")));
+}
+
+// Small valid files with bytes changed, inserted and cut at random (fixed seed): every variant
+// decodes or raises limner::Error.
+TEST(BrokenFiles, MutatedFilesGiveAPictureOrAnError) {
+    std::vector<std::vector<std::uint8_t>> seeds = {
+        Slurp(DataPath("flat.png")),
+        Slurp(DataPath("formats/rgb_interlaced.png")),
+        Slurp(DataPath("formats/palette4_trns.png")),
+        Slurp(DataPath("formats/progressive.jpg")),
+        Slurp(DataPath("formats/cmyk.jpg")),
+        Slurp(DataPath("formats/two_frames.gif")),
+        Slurp(DataPath("formats/offset_frame.gif")),
+        EncodeBmp(Pattern(5, 4)),
+        EncodeJpeg(Pattern(24, 16), 92),
+    };
+    // An 8-bit run-length BMP: 4 x 3, a run, literal pixels, a move, the end marker.
+    const std::uint8_t rle[] = {'B', 'M', 90, 0, 0, 0, 0, 0, 0, 0, 70, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0,
+                                1, 0, 8, 0, 1, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0,
+                                0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 9, 9, 9, 0,
+                                4, 1, 0, 0, 0, 3, 2, 3, 0, 0, 0, 2, 0, 1, 1, 0, 0, 1, 0, 0};
+    seeds.emplace_back(std::begin(rle), std::end(rle));
+
+    std::uint32_t state = 12345;
+    auto next = [&](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return n == 0 ? 0 : (state >> 8) % n;
+    };
+    int decoded = 0, refused = 0;
+    for (const auto& seed : seeds) {
+        ASSERT_NO_THROW(DecodePicture(seed, "seed")); // the unmutated file is valid
+        for (int round = 0; round < 150; ++round) {
+            std::vector<std::uint8_t> v = seed;
+            const int edits = 1 + int(next(4));
+            for (int e = 0; e < edits && !v.empty(); ++e) {
+                const std::size_t at = next(std::uint32_t(v.size()));
+                switch (next(4)) {
+                case 0: v[at] = std::uint8_t(next(256)); break;
+                case 1: v[at] ^= std::uint8_t(1u << next(8)); break;
+                case 2: v.insert(v.begin() + std::ptrdiff_t(at), std::uint8_t(next(256))); break;
+                default: v.resize(std::max<std::size_t>(at, 2)); break;
+                }
+            }
+            try {
+                const Bitmap b = DecodePicture(v, "mutant");
+                EXPECT_FALSE(b.empty());
+                ++decoded;
+            } catch (const Error& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("cannot read 'mutant': ", 0), 0u) << e.what();
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(decoded, 0);
+    EXPECT_GT(refused, 0);
 }

@@ -249,7 +249,13 @@ TEST(JpegCodec, WritesJfifAndTheRequestedQuality) {
         EXPECT_EQ(JpegLumaTable(jpeg), ReferenceLumaTable(quality)) << quality;
     }
     EXPECT_NE(ReferenceLumaTable(90), ReferenceLumaTable(92));
-    EXPECT_EQ(ErrorOf([] { EncodeJpeg(Bitmap(), 92); }), "cannot save an empty picture as JPEG");
+}
+
+TEST(PictureEncoding, EmptyPicturesAreRefused) {
+    const Bitmap empty;
+    EXPECT_EQ(ErrorOf([&] { EncodeJpeg(empty, 92); }), "cannot save an empty picture as JPEG");
+    EXPECT_EQ(ErrorOf([&] { EncodePng(empty, PngAlpha::None); }), "cannot save an empty picture as PNG");
+    EXPECT_EQ(ErrorOf([&] { EncodeBmp(empty); }), "cannot save an empty picture as BMP");
 }
 
 TEST(JpegCodec, DecodesGreyProgressiveAndCmykFiles) {
