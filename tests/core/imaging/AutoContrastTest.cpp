@@ -117,7 +117,7 @@ TEST(AdaptiveSharpen, FlatGreyBrightensFromTheFirstPixel) {
 TEST(AdaptiveSharpen, InPlaceReadsTheRewrittenPixels) {
     for (auto [w, h] : TrickySizes()) {
         const Bitmap b = RandomPicture(w, h, std::uint32_t(w * 19 + h));
-        for (int amount : {25, 15, 200, 300}) {
+        for (int amount : {25, 15, 200, 255, 257, 300, -5000, -100000}) {
             Bitmap inPlace = b, expected = b;
             AdaptiveSharpen(inPlace, inPlace, amount);
             ReferenceAdaptiveSharpen(expected, expected, amount);
