@@ -1,9 +1,13 @@
 #include "BenchPictures.h"
 
+#include "imaging/Codecs.h"
+#include "imaging/Error.h"
+#include "imaging/Geometry.h"
 #include "imaging/Rng.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace limner;
@@ -53,14 +57,34 @@ Bitmap ProceduralPhoto(int w, int h) {
     return b;
 }
 
+// The test photo enlarged to the size wanted, with fine grain so that it carries about as much
+// detail as a camera picture; the procedural picture when the photo cannot be read.
+Bitmap Photo(int w, int h) {
+    Bitmap small;
+    try {
+        small = ReadPictureFile(std::string(LIMNER_TEST_DATA) + "/landscape.jpg");
+    } catch (const Error&) {
+        return ProceduralPhoto(w, h);
+    }
+    Bitmap b(w, h);
+    ResampleBilinear(small, b);
+    Rng rng(1969);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* p = b.row(y);
+        for (std::size_t i = 0; i < b.stride(); ++i)
+            p[i] = std::uint8_t(std::clamp(p[i] + rng.Random(17) - 8, 0, 255));
+    }
+    return b;
+}
+
 } // namespace
 
 const Bitmap& BenchPhoto12MP() {
-    static const Bitmap picture = ProceduralPhoto(4000, 3000);
+    static const Bitmap picture = Photo(4000, 3000);
     return picture;
 }
 
 const Bitmap& BenchPhoto1MP() {
-    static const Bitmap picture = ProceduralPhoto(1152, 864);
+    static const Bitmap picture = Photo(1152, 864);
     return picture;
 }
