@@ -48,6 +48,9 @@ void EqualizeHistogram(Bitmap& bmp, float power) {
         }
         CumulateHistogram(weights, cumulative);
         const float scale = 255.0f / total;
+        if (!std::isfinite(total) || !std::isfinite(scale))
+            throw Error("cannot equalise the histogram with power " + std::to_string(power) +
+                        ": the weights leave the range of numbers");
         for (std::size_t v = 0; v < 256; ++v) {
             const float mapped = scale * cumulative[v];
             maps[ch][v] = ClampByte(std::int64_t(mapped));

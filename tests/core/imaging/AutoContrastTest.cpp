@@ -151,3 +151,10 @@ TEST(AdaptiveSharpen, RefusesBeforeChangingAnything) {
     Bitmap other(5, 6);
     EXPECT_THROW(AdaptiveSharpen(b, other, 25), Error);
 }
+
+TEST(EqualizeHistogram, PowerBeyondSinglePrecisionIsRefused) {
+    Bitmap b(3, 1, MakeColour(5, 5, 5));
+    const Bitmap before = b;
+    EXPECT_THROW(EqualizeHistogram(b, 1e9f), Error); // 3^1e9 overflows
+    EXPECT_EQ(b, before);
+}
