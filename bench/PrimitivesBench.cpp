@@ -8,6 +8,9 @@
 #include "imaging/MedianFilter.h"
 #include "imaging/NeighbourhoodFilters.h"
 #include "imaging/PixelAdjust.h"
+#include "imaging/RenderContext.h"
+#include "imaging/Rng.h"
+#include "parameters/StyleSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +38,16 @@ void InPlace(benchmark::State& state, F operation) {
 void BM_AdjustBrightness(benchmark::State& s) { InPlace(s, [](Bitmap& b) { AdjustBrightness(b, 40); }); }
 void BM_AdjustContrast(benchmark::State& s) { InPlace(s, [](Bitmap& b) { AdjustContrast(b, 127, 40); }); }
 void BM_AdjustSaturation(benchmark::State& s) { InPlace(s, [](Bitmap& b) { AdjustSaturation(b, 30, nullptr); }); }
+// A full-size render: messages are processed after every row, so the rows go through a scratch copy.
+void BM_AdjustSaturationFullSize(benchmark::State& s) {
+    StyleSettings settings;
+    Rng rng;
+    RenderState renderState;
+    renderState.busy = true;
+    RenderContext ctx(settings, rng, renderState);
+    ctx.yield = [] {};
+    InPlace(s, [&](Bitmap& b) { AdjustSaturation(b, 30, &ctx); });
+}
 void BM_TileContrast(benchmark::State& s) { InPlace(s, [](Bitmap& b) { TileContrast(b, 50, nullptr); }); }
 void BM_LocalSharpen(benchmark::State& s) {
     InPlace(s, [](Bitmap& b) { LocalSharpen(b, 25, ChannelMeans{}, nullptr); });
@@ -111,6 +124,7 @@ void BM_CopyImageTile(benchmark::State& state) {
 BENCHMARK(BM_AdjustBrightness)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdjustContrast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdjustSaturation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjustSaturationFullSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TileContrast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocalSharpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectiveContrast)->Unit(benchmark::kMillisecond);
