@@ -1,0 +1,10 @@
+#include "automation/BatchWindow.h"
+
+namespace limner::app {
+
+BatchWindow::BatchWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Batch processing"));
+}
+
+} // namespace limner::app

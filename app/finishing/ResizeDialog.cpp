@@ -1,0 +1,10 @@
+#include "finishing/ResizeDialog.h"
+
+namespace limner::app {
+
+ResizeDialog::ResizeDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(QStringLiteral("Resize source image"));
+}
+
+} // namespace limner::app

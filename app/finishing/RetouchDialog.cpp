@@ -1,0 +1,10 @@
+#include "finishing/RetouchDialog.h"
+
+namespace limner::app {
+
+RetouchDialog::RetouchDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form11"));
+    setWindowTitle(QStringLiteral("Source image modifications"));
+}
+
+} // namespace limner::app

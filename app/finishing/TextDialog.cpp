@@ -1,0 +1,10 @@
+#include "finishing/TextDialog.h"
+
+namespace limner::app {
+
+TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Add text"));
+}
+
+} // namespace limner::app

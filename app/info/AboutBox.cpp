@@ -1,0 +1,10 @@
+#include "info/AboutBox.h"
+
+namespace limner::app {
+
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("About Limnerhaven"));
+}
+
+} // namespace limner::app

@@ -1,0 +1,10 @@
+#include "info/CreditsWindow.h"
+
+namespace limner::app {
+
+CreditsWindow::CreditsWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form12"));
+    setWindowTitle(QStringLiteral("Credits"));
+}
+
+} // namespace limner::app

@@ -1,0 +1,218 @@
+#include "main/Theme.h"
+
+#include "imaging/Bitmap.h"
+#include "resources/BuiltinPictures.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolTip>
+#include <QWidget>
+
+// The icons live in a static library: their registration has to be pulled in by hand.
+static void RegisterAppResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace limner::app {
+namespace {
+
+// A copy in the screen's own format, so that painting large areas converts nothing.
+QImage ToQImage(const Bitmap& b) {
+    const QImage wrapped(b.data(), b.width(), b.height(), qsizetype(b.stride()), QImage::Format_BGR888);
+    return wrapped.convertToFormat(QImage::Format_RGB32);
+}
+
+Skin g_skin = Skin::Charcoal;
+
+// Fusion, with hints that wake up after half a second.
+class LimnerStyle : public QProxyStyle {
+public:
+    LimnerStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// Hints appear centred under the cursor and go after two and a half seconds.
+class CentredHints : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QString text = widget->toolTip();
+        if (text.isEmpty())
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int half = QFontMetrics(QToolTip::font()).horizontalAdvance(text) / 2;
+        QToolTip::showText(help->globalPos() - QPoint(half, 0), text, widget, QRect(), 2500);
+        return true;
+    }
+};
+
+QPalette CharcoalPalette() {
+    QPalette p;
+    const QColor window(0x46, 0x46, 0x46), text(0xE8, 0xE8, 0xE8), accent(0x4C, 0x9B, 0xE8);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, QColor(0x2C, 0x2C, 0x2C));
+    p.setColor(QPalette::AlternateBase, QColor(0x38, 0x38, 0x38));
+    p.setColor(QPalette::ToolTipBase, QColor(0xED, 0xED, 0xED));
+    p.setColor(QPalette::ToolTipText, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x50, 0x50, 0x50));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, QColor(0x5E, 0x5E, 0x5E));
+    p.setColor(QPalette::Midlight, QColor(0x55, 0x55, 0x55));
+    p.setColor(QPalette::Mid, QColor(0x3A, 0x3A, 0x3A));
+    p.setColor(QPalette::Dark, QColor(0x2A, 0x2A, 0x2A));
+    p.setColor(QPalette::Shadow, QColor(0x14, 0x14, 0x14));
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, accent.lighter(120));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x5A, 0x5A, 0x5A));
+    return p;
+}
+
+QPalette SlatePalette() {
+    QPalette p;
+    const QColor window(0xD6, 0xDA, 0xE0), text(0x1E, 0x22, 0x28), accent(0x3B, 0x73, 0xB9);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, QColor(0xF7, 0xF8, 0xFA));
+    p.setColor(QPalette::AlternateBase, QColor(0xE9, 0xEC, 0xF0));
+    p.setColor(QPalette::ToolTipBase, QColor(0xED, 0xED, 0xED));
+    p.setColor(QPalette::ToolTipText, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0xE4, 0xE7, 0xEB));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x8A, 0x90, 0x98));
+    return p;
+}
+
+// Menus, panels and the progress bar; the rest comes from Fusion and the palette.
+const char* kCharcoalSheet = R"(
+QMenuBar { background: #2B2B2B; color: #E8E8E8; border-bottom: 1px solid #1C1C1C; padding: 1px 2px; }
+QMenuBar::item { background: transparent; padding: 4px 10px; border-radius: 3px; }
+QMenuBar::item:selected { background: #3E3E3E; }
+QMenuBar::item:pressed { background: #4C9BE8; color: #FFFFFF; }
+QMenuBar::item:disabled { color: #767676; }
+QMenu { background: #2E2E2E; color: #E8E8E8; border: 1px solid #1A1A1A; padding: 4px 0px; }
+QMenu::item { padding: 5px 30px 5px 26px; }
+QMenu::item:selected { background: #4C9BE8; color: #FFFFFF; }
+QMenu::item:disabled { color: #747474; }
+QMenu::item:disabled:selected { background: #3A3A3A; color: #8A8A8A; }
+QMenu::separator { height: 1px; background: #444444; margin: 4px 10px; }
+QMenu::indicator { width: 12px; height: 12px; left: 8px; }
+QWidget#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3C3C3C, stop:1 #303030); }
+QWidget#Panel2 { background: #323232; }
+QWidget#Panel2 QLabel { color: #D0D0D0; }
+QLabel#Label2 { color: #E8E8E8; font-weight: bold; }
+QProgressBar { background: #242424; border: 1px solid #1A1A1A; border-radius: 2px; }
+QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #64ACF0, stop:1 #3C87D4); border-radius: 1px; }
+QToolTip { background: #EDEDED; color: #202020; border: 1px solid #9A9A9A; padding: 2px 4px; }
+)";
+
+const char* kSlateSheet = R"(
+QMenuBar { background: #E9ECF0; color: #1E2228; border-bottom: 1px solid #B4BAC3; padding: 1px 2px; }
+QMenuBar::item { background: transparent; padding: 4px 10px; border-radius: 3px; }
+QMenuBar::item:selected { background: #D2D8E0; }
+QMenuBar::item:pressed { background: #3B73B9; color: #FFFFFF; }
+QMenuBar::item:disabled { color: #98A0AA; }
+QMenu { background: #F5F6F8; color: #1E2228; border: 1px solid #AEB5BE; padding: 4px 0px; }
+QMenu::item { padding: 5px 30px 5px 26px; }
+QMenu::item:selected { background: #3B73B9; color: #FFFFFF; }
+QMenu::item:disabled { color: #A0A6AE; }
+QMenu::item:disabled:selected { background: #E2E6EB; color: #A0A6AE; }
+QMenu::separator { height: 1px; background: #CDD2D9; margin: 4px 10px; }
+QMenu::indicator { width: 12px; height: 12px; left: 8px; }
+QWidget#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F2F4F7, stop:1 #DDE2E8); }
+QWidget#Panel2 { background: #E4E7EB; }
+QWidget#Panel2 QLabel { color: #2A3038; }
+QLabel#Label2 { color: #1E2228; font-weight: bold; }
+QProgressBar { background: #F7F8FA; border: 1px solid #AEB5BE; border-radius: 2px; }
+QProgressBar::chunk { background: #3B73B9; border-radius: 1px; }
+QToolTip { background: #EDEDED; color: #202020; border: 1px solid #9A9A9A; padding: 2px 4px; }
+)";
+
+} // namespace
+
+void ApplySkin(Skin skin) {
+    g_skin = skin;
+    static bool hintsInstalled = false;
+    if (!hintsInstalled) {
+        qApp->installEventFilter(new CentredHints(qApp));
+        hintsInstalled = true;
+    }
+    QApplication::setStyle(new LimnerStyle);
+    QApplication::setPalette(skin == Skin::Charcoal ? CharcoalPalette() : SlatePalette());
+    qApp->setStyleSheet(QString::fromLatin1(skin == Skin::Charcoal ? kCharcoalSheet : kSlateSheet));
+}
+
+Skin CurrentSkin() { return g_skin; }
+
+QColor WindowColour(Skin skin) {
+    return skin == Skin::Charcoal ? QColor(0x46, 0x46, 0x46) : QColor(0xD6, 0xDA, 0xE0);
+}
+
+QColor OutlineColour() { return QColor(0xC8, 0xC4, 0xC4); } // 0xC4C4C8
+
+QColor PaneBaseColour() { return QColor(0x2A, 0x2A, 0x2A); }
+
+const QImage& PaneBackgroundPicture(Skin skin) {
+    const BuiltinPictures& pictures = BuiltinPictures::instance();
+    if (skin == Skin::Charcoal) {
+        static const QImage img = ToQImage(pictures.paneBackgroundCharcoal());
+        return img;
+    }
+    static const QImage img = ToQImage(pictures.paneBackgroundSlate());
+    return img;
+}
+
+QImage SplashBanner() { return ToQImage(BuiltinPictures::instance().splashBanner()); }
+
+QPixmap ToolPicture(const QString& name) {
+    RegisterAppResources();
+    return QPixmap(QStringLiteral(":/icons/") + name + QStringLiteral(".png"));
+}
+
+QCursor HandCursor() { return QCursor(ToolPicture(QStringLiteral("hand")), 15, 15); }
+
+void SetOpacity(QWidget* window, int alpha) {
+    static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                                  QGuiApplication::platformName() != QLatin1String("minimal");
+    if (supported)
+        window->setWindowOpacity(alpha / 255.0);
+}
+
+int MenuPointSize(int dotsPerInch) {
+    if (dotsPerInch == 96)
+        return 10;
+    if (dotsPerInch == 120)
+        return 8;
+    return 7;
+}
+
+} // namespace limner::app

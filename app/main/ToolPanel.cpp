@@ -1,0 +1,191 @@
+#include "main/ToolPanel.h"
+
+#include "main/Theme.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QToolTip>
+
+namespace limner::app {
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kIconTop = 9;
+constexpr int kIconPitch = 38;
+
+// The 48 x 48 highlight behind the icon under the mouse.
+class Highlight : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        static const QPixmap picture = ToolPicture(QStringLiteral("highlight"));
+        QPainter(this).drawPixmap(0, 0, picture);
+    }
+};
+
+} // namespace
+
+ToolIcon::ToolIcon(int number, bool off, QWidget* parent) : QWidget(parent), number_(number) {
+    setObjectName(off ? QStringLiteral("icon%1off").arg(number) : QStringLiteral("icon%1").arg(number));
+    picture_ = ToolPicture(objectName());
+    setFixedSize(kIconSize, kIconSize);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ToolIcon::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(0.4); // a command that is not available here
+    p.drawPixmap(0, 0, picture_);
+}
+
+ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Panel1"));
+    setAttribute(Qt::WA_StyledBackground);
+    setMouseTracking(true);
+    resize(width(), kHeight);
+
+    highlight_ = new Highlight(this);
+    highlight_->setObjectName(QStringLiteral("highlight"));
+    highlight_->setFixedSize(48, 48);
+    highlight_->setMouseTracking(true);
+    highlight_->setCursor(Qt::PointingHandCursor);
+    highlight_->installEventFilter(this);
+    highlight_->hide();
+
+    for (int n = 1; n <= kIconCount; ++n)
+        icons_[std::size_t(n - 1)] = new ToolIcon(n, false, this);
+    icon5off_ = new ToolIcon(5, true, this);
+    icon6off_ = new ToolIcon(6, true, this);
+    highlight_->raise();
+
+    hints_[6] = tr("Crop to selection");
+    hints_[13] = tr("How about a coffee?");
+    hints_[14] = tr("zoom \u2013");
+    hints_[15] = tr("zoom 100%");
+    hints_[16] = tr("zoom +");
+
+    label2_ = new QLabel(QStringLiteral("100%"), this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    skinEdit1_ = new QLineEdit(this);
+    skinEdit1_->setObjectName(QStringLiteral("SkinEdit1"));
+    skinEdit1_->hide();
+    trackBar3_ = new QSlider(Qt::Horizontal, this);
+    trackBar3_->setObjectName(QStringLiteral("TrackBar3"));
+    trackBar3_->setRange(5, 1000);
+    trackBar3_->setValue(100);
+    trackBar3_->hide();
+    placeControls();
+}
+
+void ToolPanel::setIconAction(int number, QAction* action) {
+    actions_[std::size_t(number - 1)] = action;
+    ToolIcon* ic = icon(number);
+    auto follow = [ic, action] { ic->setEnabled(action->isEnabled()); };
+    connect(action, &QAction::changed, ic, follow);
+    follow();
+}
+
+void ToolPanel::setIconHint(int number, const QString& hint) { hints_[std::size_t(number - 1)] = hint; }
+
+void ToolPanel::setUndoAvailable(bool available) {
+    icon(5)->setVisible(available);
+    icon5off_->setVisible(!available);
+}
+
+void ToolPanel::setRedoAvailable(bool available) {
+    icon(6)->setVisible(available);
+    icon6off_->setVisible(!available);
+}
+
+void ToolPanel::hideHighlight() { highlight_->hide(); }
+
+int ToolPanel::IconAt(int clientX, int icon15Left) {
+    if (clientX > icon15Left)
+        return (clientX - icon15Left) / kIconPitch + 15;
+    return (clientX - 5) / kIconPitch + 1;
+}
+
+bool ToolPanel::iconUsable(int number) const {
+    if (number < 1 || number > kIconCount)
+        return false;
+    const QAction* a = actions_[std::size_t(number - 1)];
+    return a && a->isEnabled() && icon(number)->isVisible();
+}
+
+void ToolPanel::clickAt(int clientX) {
+    if (busy_ && busy_())
+        return;
+    const int n = IconAt(clientX, icon(15)->x());
+    if (iconUsable(n))
+        actions_[std::size_t(n - 1)]->trigger();
+}
+
+void ToolPanel::placeControls() {
+    for (int n = 1; n <= 14; ++n)
+        icon(n)->move(5 + (n - 1) * kIconPitch, kIconTop);
+    icon(17)->move(width() - 37, kIconTop);
+    icon(16)->move(icon(17)->x() - kIconPitch, kIconTop);
+    icon(15)->move(icon(16)->x() - kIconPitch, kIconTop);
+    icon5off_->move(icon(5)->pos());
+    icon6off_->move(icon(6)->pos());
+    skinEdit1_->setGeometry(icon(15)->x() - 48 - 24, 14, 48, 22);
+    label2_->setGeometry(skinEdit1_->x(), 9, 48, 32);
+}
+
+void ToolPanel::resizeEvent(QResizeEvent*) {
+    placeControls();
+    hideHighlight();
+}
+
+void ToolPanel::hoverAt(QPoint pos) {
+    for (ToolIcon* ic : icons_) {
+        if (ic->isVisible() && ic->geometry().contains(pos)) {
+            const int n = ic->number();
+            if (!iconUsable(n)) {
+                highlight_->hide();
+                return;
+            }
+            highlight_->move(ic->x() - 8, ic->y() - 8);
+            QString hint = hints_[std::size_t(n - 1)];
+            if (hint.isEmpty() && actions_[std::size_t(n - 1)])
+                hint = actions_[std::size_t(n - 1)]->text().remove(QLatin1Char('&'));
+            highlight_->setToolTip(hint);
+            highlight_->show();
+            return;
+        }
+    }
+    if (!highlight_->geometry().contains(pos))
+        highlight_->hide();
+}
+
+void ToolPanel::mouseMoveEvent(QMouseEvent* event) { hoverAt(event->position().toPoint()); }
+
+void ToolPanel::leaveEvent(QEvent*) { hideHighlight(); }
+
+bool ToolPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == highlight_) {
+        if (event->type() == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            hoverAt(highlight_->mapToParent(me->position().toPoint()));
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton) {
+                const QPoint inPanel = highlight_->mapToParent(me->position().toPoint());
+                clickAt(inPanel.x() + x()); // the panel sits at its x in the client area
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace limner::app

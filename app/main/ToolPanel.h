@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+namespace limner::app {
+
+// One 32 x 32 tool-bar picture (icon1 ... icon17, icon5off, icon6off).
+class ToolIcon : public QWidget {
+    Q_OBJECT
+public:
+    ToolIcon(int number, bool off, QWidget* parent);
+    int number() const { return number_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int number_;
+    QPixmap picture_;
+};
+
+// Panel1: the tool bar. Seventeen icons, the 48 x 48 highlight that follows the mouse and takes
+// the clicks, and the zoom label Label2 with its entry box SkinEdit1 and track bar TrackBar3.
+class ToolPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 50;
+    static constexpr int kIconCount = 17;
+
+    explicit ToolPanel(QWidget* parent = nullptr);
+
+    ToolIcon* icon(int number) const { return icons_[std::size_t(number - 1)]; }
+    QWidget* highlight() const { return highlight_; }
+    QLabel* zoomLabel() const { return label2_; }
+    QLineEdit* zoomEdit() const { return skinEdit1_; }
+    QSlider* zoomTrackBar() const { return trackBar3_; }
+
+    // The icon runs the action; it is shown dimmed while the action is disabled.
+    void setIconAction(int number, QAction* action);
+    void setIconHint(int number, const QString& hint);
+    // While this says yes, clicks on the icons do nothing.
+    void setBusyTest(std::function<bool()> busy) { busy_ = std::move(busy); }
+
+    // Undo and redo show a grey twin while unavailable.
+    void setUndoAvailable(bool available);
+    void setRedoAvailable(bool available);
+
+    void hideHighlight();
+    // Icon under a click at x in the main window's client coordinates.
+    static int IconAt(int clientX, int icon15Left);
+
+    // Runs the command of the icon under a click at that client x.
+    void clickAt(int clientX);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeControls();
+    void hoverAt(QPoint panelPos);
+    bool iconUsable(int number) const;
+
+    std::array<ToolIcon*, kIconCount> icons_{};
+    std::array<QAction*, kIconCount> actions_{};
+    std::array<QString, kIconCount> hints_{};
+    ToolIcon* icon5off_;
+    ToolIcon* icon6off_;
+    QWidget* highlight_;
+    QLabel* label2_;
+    QLineEdit* skinEdit1_;
+    QSlider* trackBar3_;
+    std::function<bool()> busy_;
+};
+
+} // namespace limner::app

@@ -1,0 +1,10 @@
+#include "printing/PrintPreviewWindow.h"
+
+namespace limner::app {
+
+PrintPreviewWindow::PrintPreviewWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Print preview "));
+}
+
+} // namespace limner::app

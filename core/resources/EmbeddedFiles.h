@@ -1,0 +1,20 @@
+#pragma once
+
+// Files built into the library (see cmake/EmbedResources.cmake): the built-in pictures.
+
+#include <cstddef>
+#include <span>
+
+namespace limner {
+
+struct EmbeddedFile {
+    const char* name;              // file name, e.g. "pencil_texture.png"
+    const unsigned char* begin;
+    const unsigned char* end;
+    std::size_t size() const { return std::size_t(end - begin); }
+};
+
+// Every embedded file, sorted by name.
+std::span<const EmbeddedFile> EmbeddedFiles();
+
+} // namespace limner
