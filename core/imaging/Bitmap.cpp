@@ -21,6 +21,8 @@ namespace {
 void fillBytes(std::uint8_t* p, std::size_t pixels, Colour c) {
     const std::uint8_t b = std::uint8_t(BlueOf(c)), g = std::uint8_t(GreenOf(c)),
                        r = std::uint8_t(RedOf(c));
+    if (pixels == 0)
+        return; // an empty picture has no storage; memset must not see its null pointer
     if (b == g && g == r) {
         std::memset(p, b, pixels * 3);
         return;
@@ -38,7 +40,7 @@ Bitmap::Bitmap(int width, int height, Colour fillColour) {
     CheckPictureSize(width, height);
     width_ = width;
     height_ = height;
-    data_.resize(std::size_t(width) * std::size_t(height) * 3);
+    data_ = PixelBuffer(std::size_t(width) * std::size_t(height) * 3);
     fillBytes(data_.data(), std::size_t(width) * std::size_t(height), fillColour);
 }
 

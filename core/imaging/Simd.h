@@ -1,0 +1,57 @@
+#pragma once
+
+// Small helpers over the compiler's vector extensions (GCC 12 and Clang): 16 bytes at a time,
+// widened to 16-bit lanes where sums need room. Plain C++ at every optimisation level, so the
+// hot loops vectorise without per-file compiler flags.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace limner::simd {
+
+static_assert(std::endian::native == std::endian::little, "lane order assumes a little-endian machine");
+
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+using I8x16 = std::int8_t __attribute__((vector_size(16)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using I16x8 = std::int16_t __attribute__((vector_size(16)));
+// Twice as wide: one instruction with AVX2, two without.
+using U8x32 = std::uint8_t __attribute__((vector_size(32)));
+using I8x32 = std::int8_t __attribute__((vector_size(32)));
+
+template <int Bytes> struct ByteVector;
+template <> struct ByteVector<16> { using Unsigned = U8x16; using Signed = I8x16; };
+template <> struct ByteVector<32> { using Unsigned = U8x32; using Signed = I8x32; };
+
+inline U8x16 Load(const std::uint8_t* p) {
+    U8x16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store(std::uint8_t* p, U8x16 v) { std::memcpy(p, &v, sizeof v); }
+
+inline U8x16 Splat(std::uint8_t b) { return U8x16{b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b}; }
+
+inline I16x8 WidenLow(U8x16 v) {
+    const U8x16 z{};
+    return (I16x8)__builtin_shufflevector(v, z, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+}
+
+inline I16x8 WidenHigh(U8x16 v) {
+    const U8x16 z{};
+    return (I16x8)__builtin_shufflevector(v, z, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15,
+                                          31);
+}
+
+// Joins two vectors whose lanes already hold 0..255.
+inline U8x16 Narrow(I16x8 lo, I16x8 hi) {
+    return __builtin_shufflevector((U8x16)lo, (U8x16)hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26,
+                                   28, 30);
+}
+
+inline I16x8 Min(I16x8 a, I16x8 b) { return a < b ? a : b; }
+inline I16x8 Max(I16x8 a, I16x8 b) { return a > b ? a : b; }
+
+} // namespace limner::simd
