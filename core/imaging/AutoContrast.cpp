@@ -48,6 +48,9 @@ void EqualizeHistogram(Bitmap& bmp, float power) {
         }
         CumulateHistogram(weights, cumulative);
         const float scale = 255.0f / total;
+        if (!std::isfinite(total) || !std::isfinite(scale))
+            throw Error("cannot equalise the histogram with power " + std::to_string(power) +
+                        ": the weights leave the range of numbers");
         for (std::size_t v = 0; v < 256; ++v) {
             const float mapped = scale * cumulative[v];
             maps[ch][v] = ClampByte(std::int64_t(mapped));
@@ -63,6 +66,37 @@ void EqualizeHistogram(Bitmap& bmp, float power) {
     }
 }
 
+namespace {
+
+// t div d (truncating) for |t| < 2^16, by a multiplication: with l = ceil(log2 |d|) and
+// M = ceil(2^(16 + l) / |d|), (|t| * M) >> (16 + l) is exactly |t| div |d| for every such t.
+class Divider {
+public:
+    explicit Divider(std::int64_t d) : negative_(d < 0) {
+        const std::uint64_t magnitude = std::uint64_t(d < 0 ? -d : d);
+        if (magnitude >= (1u << 16)) {
+            multiplier_ = 0; // every quotient is 0
+            return;
+        }
+        int l = 0;
+        while ((std::uint64_t(1) << l) < magnitude)
+            ++l;
+        shift_ = 16 + l;
+        multiplier_ = ((std::uint64_t(1) << shift_) + magnitude - 1) / magnitude;
+    }
+    int operator()(int t) const {
+        const std::uint64_t q = (std::uint64_t(t < 0 ? -t : t) * multiplier_) >> shift_;
+        return (t < 0) != negative_ ? -int(q) : int(q);
+    }
+
+private:
+    bool negative_;
+    std::uint64_t multiplier_ = 0;
+    int shift_ = 0;
+};
+
+} // namespace
+
 void AdaptiveSharpen(const Bitmap& src, Bitmap& dst, int amount) {
     const int w = src.width(), h = src.height();
     if (h > 15001)
@@ -72,41 +106,34 @@ void AdaptiveSharpen(const Bitmap& src, Bitmap& dst, int amount) {
         throw Error("adaptive sharpening amount 256 would divide by zero");
     if (&src != &dst && (dst.width() != w || dst.height() != h))
         throw Error("adaptive sharpening needs a destination of the source's size");
-    const std::int64_t divisor = 256 - std::int64_t(amount);
-
-    // The 16 neighbours (dx, dy): the 5 x 5 block without column 0 and without dx = dy.
-    struct Offset { int dx, dy; };
-    Offset offsets[16];
-    int count = 0;
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            if (dx != 0 && dy != dx)
-                offsets[count++] = {dx, dy};
+    const Divider divide(256 - std::int64_t(amount));
 
     for (int y = 2; y < h - 2; ++y) {
         // When src is dst these rows already hold the pixels rewritten so far.
-        const std::uint8_t* rows[5];
-        for (int k = 0; k < 5; ++k)
-            rows[k] = src.row(y - 2 + k);
+        const std::uint8_t* r0 = src.row(y - 2);
+        const std::uint8_t* r1 = src.row(y - 1);
+        const std::uint8_t* r2 = src.row(y);
+        const std::uint8_t* r3 = src.row(y + 1);
+        const std::uint8_t* r4 = src.row(y + 2);
         std::uint8_t* out = dst.row(y);
         for (int x = 2; x < w - 2; ++x) {
-            int sum[3] = {0, 0, 0};
-            for (const Offset& o : offsets) {
-                const std::uint8_t* p = rows[o.dy + 2] + std::size_t(x + o.dx) * 3;
-                sum[0] += p[0];
-                sum[1] += p[1];
-                sum[2] += p[2];
-            }
-            const std::uint8_t* centre = rows[2] + std::size_t(x) * 3;
-            int c[3], m[3];
-            for (int ch = 0; ch < 3; ++ch) {
-                c[ch] = centre[ch];
-                m[ch] = sum[ch] / 24;
-            }
-            const int r = std::abs((c[2] - m[2]) + (c[1] - m[1]) + (c[0] - m[0])) / 3;
-            std::uint8_t* o = out + std::size_t(x) * 3;
-            for (int ch = 0; ch < 3; ++ch)
-                o[ch] = ClampByte(c[ch] + (r * (c[ch] - m[ch])) / divisor);
+            const std::size_t b = std::size_t(x) * 3;
+            // The 5 x 5 block without column 0 and without the diagonal dx = dy, row by row:
+            // dy = -2: dx -1, 1, 2; dy = -1: -2, 1, 2; dy = 0: -2, -1, 1, 2; dy = 1: -2, -1, 2;
+            // dy = 2: -2, -1, 1.
+            auto mean = [&](std::size_t ch) {
+                const std::size_t i = b + ch;
+                const int s = r0[i - 3] + r0[i + 3] + r0[i + 6] + r1[i - 6] + r1[i + 3] + r1[i + 6] +
+                              r2[i - 6] + r2[i - 3] + r2[i + 3] + r2[i + 6] + r3[i - 6] + r3[i - 3] +
+                              r3[i + 6] + r4[i - 6] + r4[i - 3] + r4[i + 3];
+                return s / 24;
+            };
+            const int m0 = mean(0), m1 = mean(1), m2 = mean(2);
+            const int c0 = r2[b], c1 = r2[b + 1], c2 = r2[b + 2];
+            const int r = std::abs((c2 - m2) + (c1 - m1) + (c0 - m0)) / 3;
+            out[b] = ClampByte(c0 + divide(r * (c0 - m0)));
+            out[b + 1] = ClampByte(c1 + divide(r * (c1 - m1)));
+            out[b + 2] = ClampByte(c2 + divide(r * (c2 - m2)));
         }
     }
 }

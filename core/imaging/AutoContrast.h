@@ -21,7 +21,8 @@ void CumulateHistogram(const ChannelWeights& weights, ChannelWeights& result);
 
 // Softened histogram equalisation, in place: per channel, weight[v] = count[v] ^ power (0 for no
 // pixels), total = their sum, and v becomes Trunc((255 / total) * cumulative[v]), all in single
-// precision. A picture with no pixels is left alone.
+// precision. A picture with no pixels is left alone; a power whose weights overflow (or vanish)
+// in single precision raises limner::Error before any pixel changes.
 void EqualizeHistogram(Bitmap& bmp, float power);
 
 // Deviation-dependent 5 x 5 sharpening of rows and columns 2 .. size - 3, in raster order; the two

@@ -40,7 +40,7 @@ Bitmap::Bitmap(int width, int height, Colour fillColour) {
     CheckPictureSize(width, height);
     width_ = width;
     height_ = height;
-    data_.resize(std::size_t(width) * std::size_t(height) * 3);
+    data_ = PixelBuffer(std::size_t(width) * std::size_t(height) * 3);
     fillBytes(data_.data(), std::size_t(width) * std::size_t(height), fillColour);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/PixelBuffer.h"
+
 namespace limner {
 
 // Colours packed into one integer are 0xBBGGRR: red in the low byte, blue in the high byte.
@@ -87,7 +89,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     Colour brush_ = kWhite;
-    std::vector<std::uint8_t> data_;
+    PixelBuffer data_;
 };
 
 // Throws limner::Error when a picture of this size cannot be held.

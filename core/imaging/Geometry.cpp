@@ -124,6 +124,8 @@ void RotateByAngle(const Bitmap& source, Bitmap& dst, double angle, RenderContex
         copy = source;
     const Bitmap& src = &source == &dst ? copy : source;
 
+    if (!std::isfinite(angle))
+        throw Error("cannot rotate by an angle that is not a number");
     const double a = -angle * std::numbers::pi / 180;
     const double s = std::sin(a), c = std::cos(a);
     const int w = src.width(), h = src.height();

@@ -23,8 +23,8 @@ void Rotate90(Bitmap& bmp, int angle);
 // in radians (never below 0 x 0). Rows are produced from the bottom up; ctx may be null. With a
 // context, messages are processed before every tenth row when the dialog is not on screen, and
 // a cancel stops before the next row (the rows not produced keep what dst held after resizing).
-// With progressPass > 0 every row also reports progress as pass progressPass of 3 (the
-// rotations of the pencil and halftone styles).
+// An infinite or undefined angle raises limner::Error. With progressPass > 0 every row also
+// reports progress as pass progressPass of 3 (the rotations of the pencil and halftone styles).
 void RotateByAngle(const Bitmap& src, Bitmap& dst, double angle, RenderContext* ctx, int progressPass = 0);
 
 // Copies tile (tileColumn, tileRow) of a picture holding a grid of equally sized tiles 1:1 into

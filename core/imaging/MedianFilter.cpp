@@ -13,19 +13,16 @@ namespace limner {
 
 namespace {
 
-using simd::I8x16;
-using simd::U8x16;
-
 // The median rule over n sorted values.
 int MedianOfSorted(const std::uint8_t* v, int n) {
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// One pixel from scratch: used for the border pixels of small windows.
+// One pixel from scratch (windows up to 9 x 9): the border pixels of the vector kernel.
 void MedianPixel(const Bitmap& src, int x, int y, int r, std::uint8_t* out) {
     const int x0 = std::max(0, x - r), x1 = std::min(src.width() - 1, x + r);
     const int y0 = std::max(0, y - r), y1 = std::min(src.height() - 1, y + r);
-    std::uint8_t values[3][25];
+    std::uint8_t values[3][81];
     int n = 0;
     for (int yy = y0; yy <= y1; ++yy) {
         const std::uint8_t* p = src.row(yy) + std::size_t(x0) * 3;
@@ -39,49 +36,74 @@ void MedianPixel(const Bitmap& src, int x, int y, int r, std::uint8_t* out) {
     }
 }
 
-// The value at index k (ascending) of the full (2r + 1)^2 windows, 16 bytes at a time: the
-// result is built bit by bit, keeping a bit when fewer than k + 1 window values lie below the
+// The value at index k (ascending) of full (2r + 1)^2 windows, one vector of bytes at a time: the
+// result is built bit by bit, keeping a bit when at most k window values lie below the
 // candidate. Values are compared with their top bit flipped, as signed bytes.
-template <int R>
-void MedianRowInterior(const Bitmap& src, Bitmap& dst, int y) {
+template <int R, int Bytes>
+[[gnu::always_inline]] inline void MedianBlock(const std::uint8_t* const* rows, std::uint8_t* out, int i) {
+    using U = typename simd::ByteVector<Bytes>::Unsigned;
+    using I = typename simd::ByteVector<Bytes>::Signed;
     constexpr int kSide = 2 * R + 1, kCount = kSide * kSide, kIndex = kCount / 2;
-    const int begin = 3 * R, end = 3 * (src.width() - R); // bytes of the full-window columns
-    const std::uint8_t* rows[kSide];
+    I flip;
+    for (int k = 0; k < Bytes; ++k)
+        flip[k] = std::int8_t(-128);
+    I values[kCount];
+    int n = 0;
     for (int k = 0; k < kSide; ++k)
+        for (int dx = -R; dx <= R; ++dx) {
+            U v;
+            std::memcpy(&v, rows[k] + i + 3 * dx, Bytes);
+            values[n++] = (I)v ^ flip;
+        }
+    I result{}; // unsigned bytes held in a signed vector
+    for (int bit = 7; bit >= 0; --bit) {
+        I candidate = result;
+        for (int k = 0; k < Bytes; ++k)
+            candidate[k] = std::int8_t(candidate[k] | (1 << bit));
+        const I signedCandidate = candidate ^ flip;
+        I below{};
+        for (int v = 0; v < kCount; ++v)
+            below += (I)(values[v] < signedCandidate); // -1 per smaller value
+        result = (-below) <= std::int8_t(kIndex) ? candidate : result;
+    }
+    std::memcpy(out + i, &result, Bytes);
+}
+
+// The full-window columns of row y. Blocks of 32 bytes, then 16; the last block may overlap the
+// one before (it writes the same values).
+template <int R>
+[[gnu::always_inline]] inline void MedianRowInterior(const Bitmap& src, Bitmap& dst, int y) {
+    const int begin = 3 * R, end = 3 * (src.width() - R);
+    const std::uint8_t* rows[2 * R + 1];
+    for (int k = 0; k < 2 * R + 1; ++k)
         rows[k] = src.row(y - R + k);
     std::uint8_t* out = dst.row(y);
-    const I8x16 flip = (I8x16)simd::Splat(0x80);
-
-    auto block = [&](int i) {
-        I8x16 values[kCount];
-        int n = 0;
-        for (int k = 0; k < kSide; ++k)
-            for (int dx = -R; dx <= R; ++dx)
-                values[n++] = (I8x16)simd::Load(rows[k] + i + 3 * dx) ^ flip;
-        U8x16 result{};
-        for (int bit = 7; bit >= 0; --bit) {
-            const U8x16 candidate = result | simd::Splat(std::uint8_t(1u << bit));
-            const I8x16 signedCandidate = (I8x16)candidate ^ flip;
-            I8x16 below{};
-            for (int v = 0; v < kCount; ++v)
-                below += (I8x16)(values[v] < signedCandidate); // -1 per smaller value
-            // Keep the bit when at most kIndex values are below the candidate.
-            result = (U8x16)((-below) <= std::int8_t(kIndex) ? (I8x16)candidate : (I8x16)result);
-        }
-        simd::Store(out + i, result);
-    };
-
-    if (end - begin >= 16) {
-        int i = begin;
-        for (; i + 16 <= end; i += 16)
-            block(i);
-        if (i < end)
-            block(end - 16); // overlaps the previous block; the values are the same
-    } else {
+    if (end - begin < 16) {
         for (int x = R; x < src.width() - R; ++x)
             MedianPixel(src, x, y, R, out + std::size_t(x) * 3);
+        return;
     }
+    int i = begin;
+    for (; i + 32 <= end; i += 32)
+        MedianBlock<R, 32>(rows, out, i);
+    for (; i + 16 <= end; i += 16)
+        MedianBlock<R, 16>(rows, out, i);
+    if (i < end)
+        MedianBlock<R, 16>(rows, out, end - 16);
 }
+
+// With GCC on x86-64 Linux the row kernels are also built for AVX2 (twice the bytes per
+// instruction) and the processor picks its version when the program starts.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define LIMNER_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LIMNER_VECTOR_CLONES
+#endif
+
+LIMNER_VECTOR_CLONES void MedianRow3(const Bitmap& src, Bitmap& dst, int y) { MedianRowInterior<1>(src, dst, y); }
+LIMNER_VECTOR_CLONES void MedianRow5(const Bitmap& src, Bitmap& dst, int y) { MedianRowInterior<2>(src, dst, y); }
+LIMNER_VECTOR_CLONES void MedianRow7(const Bitmap& src, Bitmap& dst, int y) { MedianRowInterior<3>(src, dst, y); }
+LIMNER_VECTOR_CLONES void MedianRow9(const Bitmap& src, Bitmap& dst, int y) { MedianRowInterior<4>(src, dst, y); }
 
 template <int R>
 void SmallMedian(const Bitmap& src, Bitmap& dst) {
@@ -89,7 +111,14 @@ void SmallMedian(const Bitmap& src, Bitmap& dst) {
     for (int y = 0; y < h; ++y) {
         const bool fullRows = y >= R && y < h - R;
         if (fullRows && w > 2 * R) {
-            MedianRowInterior<R>(src, dst, y);
+            if constexpr (R == 1)
+                MedianRow3(src, dst, y);
+            else if constexpr (R == 2)
+                MedianRow5(src, dst, y);
+            else if constexpr (R == 3)
+                MedianRow7(src, dst, y);
+            else
+                MedianRow9(src, dst, y);
             for (int x = 0; x < R; ++x) {
                 MedianPixel(src, x, y, R, dst.row(y) + std::size_t(x) * 3);
                 MedianPixel(src, w - 1 - x, y, R, dst.row(y) + std::size_t(w - 1 - x) * 3);
@@ -112,8 +141,7 @@ public:
     }
     void add(int v, int delta) {
         counts_[std::size_t(v)] += delta;
-        if (v < value_)
-            below_ += delta;
+        below_ += v < value_ ? delta : 0; // no branch: noise makes it unpredictable
     }
     // The value at index k in ascending order.
     int select(int k) {
@@ -182,7 +210,8 @@ Bitmap MedianFilter(const Bitmap& src, int size) {
     Bitmap dst(src.width(), src.height());
     if (src.empty())
         return dst;
-    // Windows wider than the picture are clipped to the same pixels.
+    // Windows wider than the picture are clipped to the same pixels. Up to 9 x 9 the vector
+    // kernel is faster; larger windows slide histograms.
     const int r = std::min(size / 2, std::max(src.width(), src.height()));
     switch (r) {
     case 0:
@@ -193,6 +222,12 @@ Bitmap MedianFilter(const Bitmap& src, int size) {
         break;
     case 2:
         SmallMedian<2>(src, dst);
+        break;
+    case 3:
+        SmallMedian<3>(src, dst);
+        break;
+    case 4:
+        SmallMedian<4>(src, dst);
         break;
     default:
         LargeMedian(src, dst, r);

@@ -82,30 +82,45 @@ class PaddedWindows {
 public:
     explicit PaddedWindows(const Bitmap& src)
         : src_(src), bytes_(std::size_t(src.width() + 2 * kPad) * 3), ring_(bytes_ * kPad),
-          sums_(bytes_, 0) {
+          dropped_(bytes_), sums_(bytes_, 0) {
         // Output row 0 reads rows 5 .. 13 of P.
+        const std::vector<std::uint8_t> none(bytes_, 0);
         for (int row = 5; row < 14; ++row) {
             std::uint8_t* r = slot(row);
             build(row, r);
-            for (std::size_t i = 0; i < bytes_; ++i)
-                sums_[i] += r[i];
+            update(none.data(), r);
         }
     }
 
     // Column sums per byte of a P row for the window of output row y.
-    const int* sums() const { return sums_.data(); }
+    const std::int16_t* sums() const { return sums_.data(); }
 
     // From the window of output row y to that of row y + 1: drop P row y + 5, take row y + 14.
     void advance(int y) {
         std::uint8_t* r = slot(y + 5);
-        for (std::size_t i = 0; i < bytes_; ++i)
-            sums_[i] -= r[i];
+        std::memcpy(dropped_.data(), r, bytes_);
         build(y + 14, r);
-        for (std::size_t i = 0; i < bytes_; ++i)
-            sums_[i] += r[i];
+        update(dropped_.data(), r);
     }
 
 private:
+    // sums += added - dropped; nine rows of bytes fit in 16 bits.
+    void update(const std::uint8_t* dropped, const std::uint8_t* added) {
+        std::size_t i = 0;
+        for (; i + 16 <= bytes_; i += 16) {
+            const U8x16 a = simd::Load(added + i), d = simd::Load(dropped + i);
+            I16x8 lo, hi;
+            std::memcpy(&lo, sums_.data() + i, sizeof lo);
+            std::memcpy(&hi, sums_.data() + i + 8, sizeof hi);
+            lo += simd::WidenLow(a) - simd::WidenLow(d);
+            hi += simd::WidenHigh(a) - simd::WidenHigh(d);
+            std::memcpy(sums_.data() + i, &lo, sizeof lo);
+            std::memcpy(sums_.data() + i + 8, &hi, sizeof hi);
+        }
+        for (; i < bytes_; ++i)
+            sums_[i] = std::int16_t(sums_[i] + added[i] - dropped[i]);
+    }
+
     std::uint8_t* slot(int row) { return ring_.data() + std::size_t(row % kPad) * bytes_; }
 
     // Later draws cover earlier ones: rows 9 .. H + 8 come from the draws at y = 9, the rows above
@@ -129,7 +144,8 @@ private:
     const Bitmap& src_;
     std::size_t bytes_;
     std::vector<std::uint8_t> ring_;
-    std::vector<int> sums_;
+    std::vector<std::uint8_t> dropped_;
+    std::vector<std::int16_t> sums_;
 };
 
 // Calls pixel(p, nb, ng, nr) for output rows 0 .. rows - 1 and columns 0 .. columns - 1, with p
@@ -144,7 +160,7 @@ void ForEachWindow(Bitmap& bmp, int rows, int columns, Pixel pixel, RowStart row
         if (y > 0)
             windows.advance(y - 1);
         rowStart(y);
-        const int* s = windows.sums();
+        const std::int16_t* s = windows.sums();
         // Window sums over P columns x + 5 .. x + 13 (the centre is P column x + 9).
         int sb = 0, sg = 0, sr = 0;
         for (int col = 5; col < 14; ++col) {

@@ -3,11 +3,11 @@
 #include "imaging/Bitmap.h"
 #include "imaging/PixelMath.h"
 #include "imaging/RenderContext.h"
+#include "imaging/Simd.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace limner {
@@ -46,6 +46,24 @@ void SaturateRow(const std::uint8_t* in, std::uint8_t* out, int width, const std
     }
 }
 
+// Sum of the 300 bytes of the 10 x 10 tile whose top-left byte is (left, top): each row's 30
+// bytes as two overlapping vectors, the overlap masked off.
+int TileSum(const Bitmap& bmp, int top, std::size_t left) {
+    using simd::I16x8;
+    using simd::U8x16;
+    const U8x16 keep = {0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    I16x8 acc{};
+    for (int y = top; y < top + 10; ++y) {
+        const std::uint8_t* p = bmp.row(y) + left;
+        const U8x16 a = simd::Load(p), b = simd::Load(p + 14) & keep;
+        acc += simd::WidenLow(a) + simd::WidenHigh(a) + simd::WidenLow(b) + simd::WidenHigh(b);
+    }
+    int sum = 0;
+    for (int k = 0; k < 8; ++k)
+        sum += acc[k];
+    return sum;
+}
+
 int WholeTiles(int extent, int offset) { return extent >= offset + 10 ? (extent - offset - 10) / 10 + 1 : 0; }
 
 } // namespace
@@ -75,15 +93,13 @@ void AdjustSaturation(Bitmap& bmp, int percent, RenderContext* ctx) {
     // to a scratch area that is copied back at the end (or up to the cancelled row). Without a
     // message loop nobody can look, and the rows are changed in place.
     const bool yields = ctx && !ctx->preview() && ctx->yield;
-    std::unique_ptr<std::uint8_t[]> scratch;
-    if (yields)
-        scratch = std::make_unique_for_overwrite<std::uint8_t[]>(bmp.stride() * std::size_t(h));
+    PixelBuffer scratch(yields ? bmp.stride() * std::size_t(h) : 0);
     auto copyBack = [&](int rows) {
         for (int y = 0; y < rows; ++y)
-            std::memcpy(bmp.row(y), scratch.get() + bmp.stride() * std::size_t(y), bmp.stride());
+            std::memcpy(bmp.row(y), scratch.data() + bmp.stride() * std::size_t(y), bmp.stride());
     };
     for (int y = 0; y < h; ++y) {
-        std::uint8_t* out = yields ? scratch.get() + bmp.stride() * std::size_t(y) : bmp.row(y);
+        std::uint8_t* out = yields ? scratch.data() + bmp.stride() * std::size_t(y) : bmp.row(y);
         SaturateRow(bmp.row(y), out, w, table.data());
         if (!ctx)
             continue;
@@ -122,13 +138,7 @@ void TileContrast(Bitmap& bmp, int strength, RenderContext* ctx) {
             const int top = 10 * i + offset;
             for (int j = 0; j < tileColumns; ++j) {
                 const std::size_t left = std::size_t(10 * j + offset) * 3;
-                int sum = 0;
-                for (int y = top; y < top + 10; ++y) {
-                    const std::uint8_t* p = bmp.row(y) + left;
-                    for (int k = 0; k < 30; ++k)
-                        sum += p[k];
-                }
-                level += (sum / 300 - level) / 2;
+                level += (TileSum(bmp, top, left) / 300 - level) / 2;
                 const std::uint8_t* t = table.data() + std::size_t(level) * 256;
                 for (int y = top; y < top + 10; ++y) {
                     std::uint8_t* p = bmp.row(y) + left;

@@ -16,6 +16,13 @@ using U8x16 = std::uint8_t __attribute__((vector_size(16)));
 using I8x16 = std::int8_t __attribute__((vector_size(16)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 using I16x8 = std::int16_t __attribute__((vector_size(16)));
+// Twice as wide: one instruction with AVX2, two without.
+using U8x32 = std::uint8_t __attribute__((vector_size(32)));
+using I8x32 = std::int8_t __attribute__((vector_size(32)));
+
+template <int Bytes> struct ByteVector;
+template <> struct ByteVector<16> { using Unsigned = U8x16; using Signed = I8x16; };
+template <> struct ByteVector<32> { using Unsigned = U8x32; using Signed = I8x32; };
 
 inline U8x16 Load(const std::uint8_t* p) {
     U8x16 v;

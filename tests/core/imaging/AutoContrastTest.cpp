@@ -117,7 +117,7 @@ TEST(AdaptiveSharpen, FlatGreyBrightensFromTheFirstPixel) {
 TEST(AdaptiveSharpen, InPlaceReadsTheRewrittenPixels) {
     for (auto [w, h] : TrickySizes()) {
         const Bitmap b = RandomPicture(w, h, std::uint32_t(w * 19 + h));
-        for (int amount : {25, 15, 200, 300}) {
+        for (int amount : {25, 15, 200, 255, 257, 300, -5000, -100000}) {
             Bitmap inPlace = b, expected = b;
             AdaptiveSharpen(inPlace, inPlace, amount);
             ReferenceAdaptiveSharpen(expected, expected, amount);
@@ -150,4 +150,11 @@ TEST(AdaptiveSharpen, RefusesBeforeChangingAnything) {
     EXPECT_THROW(AdaptiveSharpen(b, b, 256), Error);
     Bitmap other(5, 6);
     EXPECT_THROW(AdaptiveSharpen(b, other, 25), Error);
+}
+
+TEST(EqualizeHistogram, PowerBeyondSinglePrecisionIsRefused) {
+    Bitmap b(3, 1, MakeColour(5, 5, 5));
+    const Bitmap before = b;
+    EXPECT_THROW(EqualizeHistogram(b, 1e9f), Error); // 3^1e9 overflows
+    EXPECT_EQ(b, before);
 }

@@ -175,6 +175,7 @@ TEST(RotateByAngle, ZeroAndQuarterTurnSizes) {
     EXPECT_EQ(dst.height(), 7);
     RotateByAngle(Bitmap(1, 1), dst, 0, nullptr); // smaller than the two lost rows: empty
     EXPECT_TRUE(dst.empty());
+    EXPECT_THROW(RotateByAngle(src, dst, std::nan(""), nullptr), Error);
 }
 
 TEST(RotateByAngle, FortyFiveDegreesLeavesWhiteCorners) {

@@ -45,7 +45,7 @@ TEST(MedianFilter, MatchesSortedWindows) {
         // Random bytes, and few levels including 0 and 255 (ties, extreme values).
         for (int levels : {0, 2, 5}) {
             const Bitmap b = RandomPicture(w, h, std::uint32_t(w * 17 + h * 5 + levels), levels);
-            for (int size : {0, 1, 2, 3, 4, 5, 6, 7, 11, 40}) {
+            for (int size : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 40}) {
                 const Bitmap got = MedianFilter(b, size);
                 ASSERT_EQ(got, ReferenceMedian(b, size)) << SizeName(w, h) << " size " << size << " levels " << levels;
             }
@@ -55,9 +55,9 @@ TEST(MedianFilter, MatchesSortedWindows) {
 
 TEST(MedianFilter, WiderPicturesReachTheVectorPath) {
     // Interior rows longer than one vector, and lengths that end just past a vector boundary.
-    for (int w : {8, 9, 10, 11, 12, 14, 29, 30}) {
-        const Bitmap b = RandomPicture(w, 7, std::uint32_t(w));
-        for (int size : {3, 5}) {
+    for (int w : {8, 9, 10, 11, 12, 14, 19, 29, 30, 40}) {
+        const Bitmap b = RandomPicture(w, 11, std::uint32_t(w));
+        for (int size : {3, 5, 7, 9}) {
             ASSERT_EQ(MedianFilter(b, size), ReferenceMedian(b, size)) << w << " size " << size;
         }
     }

@@ -112,6 +112,19 @@ TEST(AdjustContrast, PivotAndPercent) {
     EXPECT_EQ(steep.pixel(1, 0), MakeColour(167, 175, 0));
 }
 
+TEST(AdjustContrast, MatchesFormula) {
+    const Bitmap b = RandomPicture(19, 4, 12);
+    for (auto [pivot, percent] : std::vector<std::pair<int, int>>{{0, 50}, {255, -30}, {127, 300}, {64, -100}, {300, 10}}) {
+        Bitmap got = b;
+        AdjustContrast(got, pivot, percent);
+        for (int y = 0; y < 4; ++y)
+            for (std::size_t i = 0; i < got.stride(); ++i) {
+                const int c = b.row(y)[i];
+                ASSERT_EQ(got.row(y)[i], Clamp(c + (percent * (c - pivot)) / 100)) << pivot << " " << percent;
+            }
+    }
+}
+
 TEST(AdjustSaturation, MinusHundredGivesGreyEverywhere) {
     Bitmap b = RandomPicture(6, 4, 11);
     const Bitmap before = b;
