@@ -4,15 +4,16 @@
 #include "main/SplashWindow.h"
 #include "main/StartUp.h"
 #include "main/Theme.h"
-#include "session/Unattended.h"
+#include "session/CommandLine.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
 #include <QScreen>
 
-#include <cstdio>
-#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace limner::app {
 namespace {
@@ -66,27 +67,11 @@ int RunDesktop(int argc, char** argv) {
 
 } // namespace
 
-const char* UsageText() {
-    return "Usage: limnerhaven [PICTURE | WEB-ADDRESS | PARAMETERS.lhp]\n"
-           "       limnerhaven -silent SOURCE OUTPUT STYLE [P1 P2 P3 P4 P5] [C1 C2 C3] [TEXTURE]\n"
-           "\n"
-           "Without arguments the application starts with its sample picture. A picture (.jpg, .jpeg,\n"
-           ".bmp, .png) or a web address opens as the source; a .lhp file loads drawing parameters.\n"
-           "\n"
-           "-silent converts SOURCE into the JPEG file OUTPUT (\".jpg\" is appended when missing)\n"
-           "without showing a window: STYLE is the style number 1..27, P1..P5 the five slider values,\n"
-           "C1 C2 C3 \"y\" for soften edges, add a frame and texture, TEXTURE the texture strength 1..3.\n"
-           "\n"
-           "  --help   show this text\n";
-}
-
 int RunApplication(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "-silent") == 0)
-        return RunUnattended(argc, argv);
-    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(UsageText(), stdout);
-        return 0;
-    }
+    // The conversion modes run before any Qt object exists, so they need no display.
+    const std::vector<std::string> args(argv, argv + argc);
+    if (IsWindowlessMode(args))
+        return RunCommandLine(args, std::cout, std::cerr);
     return RunDesktop(argc, argv);
 }
 

@@ -160,7 +160,7 @@ ParameterModel::ParameterModel() { resetAll(); }
 
 void ParameterModel::setValue(int style, int slot, int value) {
     storeValue(style, slot, value);
-    if ((style == 10 || style == 11) && (slot == 3 || slot == 4) && this->value(style, 4) < this->value(style, 3))
+    if ((style == 10 || style == 11) && slot == 4 && this->value(style, 4) < this->value(style, 3))
         storeValue(style, 3, this->value(style, 4));
 }
 

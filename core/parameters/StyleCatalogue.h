@@ -55,7 +55,8 @@ public:
     ParameterModel();
 
     int value(int style, int slot) const { return params_[std::size_t(style)][std::size_t(slot)]; }
-    // A user change of a slot; for styles 10 and 11 a maximum below the minimum pulls the minimum down.
+    // A user change of a slot; for styles 10 and 11 a maximum dragged below the minimum pulls the
+    // minimum down with it (a minimum above the maximum is allowed).
     void setValue(int style, int slot, int value);
     // Stores without the coupling rule (parameter files, command line).
     void storeValue(int style, int slot, int value) { params_[std::size_t(style)][std::size_t(slot)] = value; }

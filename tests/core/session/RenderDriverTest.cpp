@@ -1,0 +1,138 @@
+#include "session/RenderDriver.h"
+
+#include "imaging/Bitmap.h"
+#include "imaging/Error.h"
+#include "imaging/RenderContext.h"
+#include "imaging/Rng.h"
+#include "parameters/StyleSettings.h"
+#include "styles/Chains.h"
+
+#include <gtest/gtest.h>
+
+using namespace limner;
+
+namespace {
+
+struct Fixture {
+    StyleSettings settings;
+    Rng rng{1};
+    RenderState state;
+    RenderContext ctx{settings, rng, state};
+};
+
+constexpr Colour kFill = 0x102030;
+constexpr Colour kLine = 0xA0B0C0;
+
+Bitmap Ramp(int w, int h) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, MakeColour(x * 10 % 256, y * 10 % 256, 77));
+    return b;
+}
+
+} // namespace
+
+TEST(Finalize, WithoutFrameTheDrawingKeepsTheSourceSize) {
+    Fixture f;
+    const Bitmap source = Ramp(20, 10);
+    Bitmap drawing = source;
+    Finalize(source, drawing, f.ctx);
+    EXPECT_EQ(drawing, source);
+}
+
+TEST(Finalize, MarginZeroAddsNothing) {
+    Fixture f;
+    f.settings.addFrame = true;
+    f.settings.frame.margin = 0;
+    f.settings.frame.fillColour = kFill;
+    const Bitmap source = Ramp(20, 10);
+    Bitmap drawing = source;
+    Finalize(source, drawing, f.ctx);
+    EXPECT_EQ(drawing, source);
+}
+
+TEST(Finalize, SimpleFrameCentresTheDrawingWithTwoOutlines) {
+    Fixture f;
+    f.settings.addFrame = true;
+    f.settings.frame = {.style = 0, .margin = 10, .fillColour = kFill, .lineColour = kLine};
+    const Bitmap source = Ramp(20, 12);
+    Bitmap drawing = source;
+    Finalize(source, drawing, f.ctx);
+    ASSERT_EQ(drawing.width(), 30);
+    ASSERT_EQ(drawing.height(), 22);
+    EXPECT_EQ(drawing.pixel(4, 4), kFill);
+    // Outlines at 5 and 6 (left, top) and at 30 - 5 - 2 = 23 and 22 (right), in the fill colour.
+    for (int x : {5, 6, 22, 23})
+        EXPECT_EQ(drawing.pixel(x, 11), kFill) << x;
+    EXPECT_EQ(drawing.pixel(7, 7), source.pixel(2, 2));
+    EXPECT_EQ(drawing.pixel(21, 15), source.pixel(16, 10));
+    EXPECT_EQ(drawing.pixel(24, 11), source.pixel(19, 6)) << "last column keeps the picture";
+}
+
+TEST(Finalize, LinedFrameWithMarginThreeDrawsItsLineJustOutside) {
+    Fixture f;
+    f.settings.addFrame = true;
+    f.settings.frame = {.style = 1, .margin = 3, .fillColour = kFill, .lineColour = kLine};
+    const Bitmap source = Ramp(10, 8);
+    Bitmap drawing = source;
+    Finalize(source, drawing, f.ctx);
+    ASSERT_EQ(drawing.width(), 13);
+    ASSERT_EQ(drawing.height(), 11);
+    // c = (3 - 5) div 2 = -1: the outline (-1, -1)-(13, 11) shows only on its right and bottom
+    // edges (x = 12, y = 10), as those lie inside the picture.
+    EXPECT_EQ(drawing.pixel(12, 5), kLine);
+    EXPECT_EQ(drawing.pixel(6, 10), kLine);
+    EXPECT_NE(drawing.pixel(0, 5), kLine);
+    EXPECT_NE(drawing.pixel(6, 0), kLine);
+    // Fill-colour outlines at o = 1 and 2.
+    EXPECT_EQ(drawing.pixel(1, 5), kFill);
+    EXPECT_EQ(drawing.pixel(2, 5), kFill);
+}
+
+TEST(Finalize, OddSourceWidthStretchesTheCentredCopy) {
+    Fixture f;
+    f.settings.addFrame = true;
+    f.settings.frame = {.style = 0, .margin = 4, .fillColour = kFill};
+    const Bitmap source = Ramp(11, 6);
+    Bitmap drawing = source;
+    Finalize(source, drawing, f.ctx);
+    ASSERT_EQ(drawing.width(), 15);
+    // The source rectangle is 10 columns wide (11 div 2 * 2) stretched over 11: no column of the
+    // canvas between the outlines is left in the fill colour.
+    for (int x = 4; x < 13; ++x)
+        EXPECT_NE(drawing.pixel(x, 4), kFill) << x;
+}
+
+TEST(Finalize, CancelledRenderKeepsThePartialDrawingAndEndsProgress) {
+    Fixture f;
+    f.settings.addFrame = true;
+    f.state.busy = true;
+    f.state.cancelRequested = true;
+    int ended = 0;
+    f.ctx.progress.ended = [&] { ++ended; };
+    const Bitmap source = Ramp(20, 10);
+    Bitmap drawing = Ramp(30, 30);
+    Finalize(source, drawing, f.ctx);
+    EXPECT_EQ(drawing, Ramp(30, 30));
+    EXPECT_EQ(ended, 1);
+}
+
+TEST(RenderFullSize, NoEffectStyleCopiesAndClearsBusy) {
+    Fixture f;
+    f.settings.style = 14;
+    const Bitmap source = Ramp(9, 9);
+    Bitmap drawing;
+    EXPECT_TRUE(RenderFullSize(source, drawing, f.ctx));
+    EXPECT_EQ(drawing, source);
+    EXPECT_FALSE(f.state.busy);
+}
+
+TEST(Chains, UnknownStylesAreRefusedClearly) {
+    EXPECT_THROW(ChainOf(27), Error);
+    EXPECT_THROW(ChainOf(-1), Error);
+    for (int style : {0, 4, 7, 14}) {
+        EXPECT_NE(ChainOf(style).fullSize, nullptr) << style;
+        EXPECT_NE(ChainOf(style).preview, nullptr) << style;
+    }
+}
