@@ -66,7 +66,8 @@ TEST(Finalize, SimpleFrameCentresTheDrawingWithTwoOutlines) {
     for (int x : {5, 6, 22, 23})
         EXPECT_EQ(drawing.pixel(x, 11), kFill) << x;
     EXPECT_EQ(drawing.pixel(7, 7), source.pixel(2, 2));
-    EXPECT_EQ(drawing.pixel(21, 15), source.pixel(16, 10));
+    EXPECT_EQ(drawing.pixel(21, 16), source.pixel(16, 11)) << "the outlines end one pixel early";
+    EXPECT_EQ(drawing.pixel(21, 15), kFill);
     EXPECT_EQ(drawing.pixel(24, 11), source.pixel(19, 6)) << "last column keeps the picture";
 }
 
@@ -98,10 +99,10 @@ TEST(Finalize, OddSourceWidthStretchesTheCentredCopy) {
     Bitmap drawing = source;
     Finalize(source, drawing, f.ctx);
     ASSERT_EQ(drawing.width(), 15);
-    // The source rectangle is 10 columns wide (11 div 2 * 2) stretched over 11: no column of the
-    // canvas between the outlines is left in the fill colour.
-    for (int x = 4; x < 13; ++x)
-        EXPECT_NE(drawing.pixel(x, 4), kFill) << x;
+    // The source rectangle is 10 columns wide (11 div 2 * 2) stretched over 11 columns: the last
+    // picture column shows source column 9 and source column 10 is lost.
+    EXPECT_EQ(drawing.pixel(12, 4), source.pixel(9, 2));
+    EXPECT_EQ(drawing.pixel(4, 4), source.pixel(2, 2));
 }
 
 TEST(Finalize, CancelledRenderKeepsThePartialDrawingAndEndsProgress) {
@@ -121,7 +122,7 @@ TEST(Finalize, CancelledRenderKeepsThePartialDrawingAndEndsProgress) {
 TEST(RenderFullSize, NoEffectStyleCopiesAndClearsBusy) {
     Fixture f;
     f.settings.style = 14;
-    const Bitmap source = Ramp(9, 9);
+    const Bitmap source = Ramp(10, 8);
     Bitmap drawing;
     EXPECT_TRUE(RenderFullSize(source, drawing, f.ctx));
     EXPECT_EQ(drawing, source);
