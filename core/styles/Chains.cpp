@@ -9,6 +9,7 @@
 #include "parameters/SoftenAndTexture.h"
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
+#include "styles/OtherChains.h"
 #include "styles/PaintingRecursiveFilter.h"
 #include "styles/PencilSketch.h"
 
@@ -124,7 +125,11 @@ const std::array<StyleChain, kStyleCount>& Table() {
         t[0] = {PencilSketchFullSize, PencilSketchPreview, PencilSketchRegion, true};
         t[4] = {PaintingFullSize, PaintingPreview, PaintingRegion, true};
         t[7] = {Painting4FullSize, Painting4Preview, nullptr, true};
+        t[13] = {MergeFullSize, MergePreview, MergeRegion, false};
         t[14] = {NoEffectFullSize, NoEffectPreview, NoEffectRegion, false};
+        t[19] = {VintageFullSize, VintagePreview, VintageRegion, true};
+        t[22] = {EmergenceFullSize, EmergencePreview, EmergenceRegion, true};
+        t[25] = {Emergence2FullSize, Emergence2Preview, Emergence2Region, true};
         for (int s : {1, 2, 5, 10, 11, 13, 15, 16})
             t[std::size_t(s)].centreFirst = false;
         return t;
