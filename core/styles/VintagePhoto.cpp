@@ -4,10 +4,12 @@
 #include "imaging/Canvas.h"
 #include "imaging/PixelMath.h"
 #include "imaging/RenderContext.h"
+#include "imaging/Simd.h"
 #include "parameters/StyleSettings.h"
 #include "styles/StylePictures.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace limner {
@@ -15,28 +17,45 @@ namespace limner {
 namespace {
 
 // Interior pixels, rows top to bottom, in place: the neighbours above and to the left already
-// hold this pass's values. Everything but the left neighbour is known before the row starts, so
-// it is summed first and only the chain through the left neighbour runs pixel by pixel.
-void BlurInterior(Bitmap& pic, int a, std::vector<std::uint32_t>& partial) {
+// hold this pass's values. The seven neighbours other than the left one are known before the row
+// starts, so they are summed first (sixteen values at a time, at most 1785 each) and only the
+// chain through the left neighbour runs pixel by pixel.
+void BlurInterior(Bitmap& pic, int a, std::vector<std::uint16_t>& partial) {
+    using namespace simd;
     const int w = pic.width(), h = pic.height();
     if (w < 3 || h < 3)
         return;
     const BlurDivisor div(std::uint32_t(a + 8));
     const std::size_t n = std::size_t(w) * 3;
     partial.resize(n);
-    std::vector<std::uint32_t> column(n);
+    const std::uint32_t ua = std::uint32_t(a);
     for (int y = 1; y + 1 < h; ++y) {
         const std::uint8_t* up = pic.row(y - 1);
         std::uint8_t* mid = pic.row(y);
         const std::uint8_t* down = pic.row(y + 1);
-        for (std::size_t i = 0; i < n; ++i)
-            column[i] = std::uint32_t(up[i]) + down[i];
-        for (std::size_t i = 3; i + 3 < n; ++i)
-            partial[i] = column[i - 3] + column[i] + column[i + 3] + mid[i + 3] + std::uint32_t(mid[i]) * std::uint32_t(a);
-        for (std::size_t i = 3; i + 3 < n; i += 3) {
-            mid[i] = std::uint8_t(div(partial[i] + mid[i - 3]));
-            mid[i + 1] = std::uint8_t(div(partial[i + 1] + mid[i - 2]));
-            mid[i + 2] = std::uint8_t(div(partial[i + 2] + mid[i - 1]));
+        // Bytes 3 .. n - 4 are the interior channels.
+        std::size_t i = 3;
+        for (; i + 16 + 3 <= n; i += 16) {
+            const U8x16 v[7] = {Load(up + i - 3),   Load(up + i),   Load(up + i + 3), Load(down + i - 3),
+                                Load(down + i), Load(down + i + 3), Load(mid + i + 3)};
+            I16x8 lo = WidenLow(v[0]), hi = WidenHigh(v[0]);
+            for (int k = 1; k < 7; ++k) {
+                lo += WidenLow(v[k]);
+                hi += WidenHigh(v[k]);
+            }
+            std::memcpy(partial.data() + i, &lo, sizeof lo);
+            std::memcpy(partial.data() + i + 8, &hi, sizeof hi);
+        }
+        for (; i + 3 < n; ++i)
+            partial[i] = std::uint16_t(up[i - 3] + up[i] + up[i + 3] + down[i - 3] + down[i] + down[i + 3] + mid[i + 3]);
+        std::uint32_t b = mid[0], g = mid[1], r = mid[2];
+        for (std::size_t k = 3; k + 3 < n; k += 3) {
+            b = div(partial[k] + mid[k] * ua + b);
+            g = div(partial[k + 1] + mid[k + 1] * ua + g);
+            r = div(partial[k + 2] + mid[k + 2] * ua + r);
+            mid[k] = std::uint8_t(b);
+            mid[k + 1] = std::uint8_t(g);
+            mid[k + 2] = std::uint8_t(r);
         }
     }
 }
@@ -98,6 +117,14 @@ void Vignette(Bitmap& pic) {
     canvas.setBrushClear();
     const int f = std::max(w, h), l = f / 2;
     for (int i = 0; i <= f / 2; ++i) {
+        // Once the ring's inner ellipse holds the picture's corner pixels strictly inside, this
+        // ring and every larger one miss the picture.
+        const double a = (w + 2.0 * i - 2.0) / 2.0, b = (h + 2.0 * i - 2.0) / 2.0;
+        if (a > 0 && b > 0) {
+            const double dx = (w - 1) / 2.0 / a, dy = (h - 1) / 2.0 / b;
+            if (dx * dx + dy * dy < 1.0 - 1e-9)
+                break;
+        }
         const int step = i * 16 / 10;
         // A picture one pixel across has no ring: its one ellipse stays white.
         const int o = l > 0 ? (l - step) * 255 / l : 255;
@@ -130,7 +157,7 @@ void VintagePhoto(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
     const int passes = st.slot(1) / 10 + 1;
     if (fullSize)
         ctx.ReportProgress(0, passes, 1, 2);
-    std::vector<std::uint32_t> scratch;
+    std::vector<std::uint16_t> scratch;
     for (int i = 0; i < passes; ++i) {
         if (fullSize)
             ctx.ReportProgress(i, passes, 1, 2);
