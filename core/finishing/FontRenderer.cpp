@@ -240,6 +240,16 @@ private:
             throw Error("the font engine cannot start");
         config_ = FcInitLoadConfigAndFonts();
     }
+    ~FontLibrary() {
+        glyphs_.clear();
+        for (auto& [key, slot] : faces_)
+            FT_Done_Face(slot.face);
+        FT_Done_FreeType(library_);
+        if (config_)
+            FcConfigDestroy(config_);
+    }
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
 
     // Finds the family with fontconfig; with `acceptAny`, whatever font fontconfig offers.
     bool match(const std::string& family, bool bold, bool italic, bool acceptAny, ResolvedFont& out) const {
