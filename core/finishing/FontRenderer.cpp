@@ -107,7 +107,7 @@ public:
 
     std::mutex mutex;
 
-    const ResolvedFont& resolve(const FontSpec& font) {
+    const ResolvedFont& resolve(const FontChoice& font) {
         const std::string family = font.family.empty() ? std::string(kDefaultFamily) : font.family;
         std::string key;
         for (char c : family)
@@ -302,7 +302,7 @@ private:
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs_;
 };
 
-int CheckedPixelSize(const FontSpec& font) {
+int CheckedPixelSize(const FontChoice& font) {
     if (font.pointSize < 1)
         throw Error("the font size must be at least 1 point (it is " + std::to_string(font.pointSize) + ")");
     return FontPixelSize(font.pointSize);
@@ -329,13 +329,13 @@ void FillRows(Bitmap& picture, int x0, int x1, int y0, int rows, Colour colour) 
 
 int FontPixelSize(int pointSize) { return MulDiv(pointSize, 96, 72); }
 
-std::string ResolvedFontFamily(const FontSpec& font) {
+std::string ResolvedFontFamily(const FontChoice& font) {
     FontLibrary& lib = FontLibrary::instance();
     std::lock_guard lock(lib.mutex);
     return lib.resolve(font).family;
 }
 
-TextExtent MeasureText(const std::string& text, const FontSpec& font) {
+TextExtent MeasureText(const std::string& text, const FontChoice& font) {
     const int size = CheckedPixelSize(font);
     FontLibrary& lib = FontLibrary::instance();
     std::lock_guard lock(lib.mutex);
@@ -348,7 +348,7 @@ TextExtent MeasureText(const std::string& text, const FontSpec& font) {
     return e;
 }
 
-void DrawText(Bitmap& picture, int x, int y, const std::string& text, const FontSpec& font, Colour colour) {
+void DrawText(Bitmap& picture, int x, int y, const std::string& text, const FontChoice& font, Colour colour) {
     const int size = CheckedPixelSize(font);
     FontLibrary& lib = FontLibrary::instance();
     std::lock_guard lock(lib.mutex);
@@ -381,7 +381,7 @@ void DrawText(Bitmap& picture, int x, int y, const std::string& text, const Font
         FillRows(picture, x, pen, baseline - m.strikeoutPosition, m.strikeoutThickness, colour);
 }
 
-void WriteAntiAlias(Bitmap& canvas, int x, int y, const std::string& text, const FontSpec& font, Colour colour) {
+void WriteAntiAlias(Bitmap& canvas, int x, int y, const std::string& text, const FontChoice& font, Colour colour) {
     const TextExtent e = MeasureText(text, font);
     const int w = e.width + 10, h = e.height;
     if (w <= 0 || h <= 0)
@@ -397,7 +397,7 @@ void WriteAntiAlias(Bitmap& canvas, int x, int y, const std::string& text, const
                 a[col * 6 + k] = a[col * 6 + 3 + k] = in[col * 3 + k];
         std::copy_n(a, big.stride(), big.row(2 * row + 1));
     }
-    FontSpec doubled = font;
+    FontChoice doubled = font;
     doubled.pointSize = font.pointSize * 2;
     DrawText(big, -2, 0, text, doubled, colour);
     for (int row = 0; row < h; ++row) {

@@ -17,7 +17,7 @@ int PositionOf(const TextSettings& text) { return text.position < 0 ? 9 : text.p
 Colour ColourOf(const TextSettings& text) { return text.colour > 0xFFFFFF ? kWhite : text.colour; }
 
 TextLayout LayoutOf(const Bitmap& drawing, const TextOverlay::Placement& placement, const TextSettings& text) {
-    const FontSpec font = FontOf(text);
+    const FontChoice font = FontOf(text);
     const TextExtent plain = MeasureText(text.text, font);
     TextLayout l;
     l.drawingWidth = drawing.width();
@@ -54,8 +54,8 @@ TextScroll TextPositionFor(int position, const TextLayout& l, TextScroll current
     }
 }
 
-FontSpec FontOf(const TextSettings& text) {
-    FontSpec f;
+FontChoice FontOf(const TextSettings& text) {
+    FontChoice f;
     f.family = text.fontFamily;
     f.pointSize = text.pointSize < 0 ? 12 : text.pointSize;
     f.bold = text.bold;
@@ -114,7 +114,7 @@ void TextOverlay::Erase(Bitmap& drawing) const { drawing.draw(backup_, textX_, t
 
 void TextOverlay::Write(Bitmap& drawing, const TextSettings& text) {
     KeepPixelsUnder(drawing, text);
-    const FontSpec font = FontOf(text);
+    const FontChoice font = FontOf(text);
     if (text.shadow)
         WriteAntiAlias(drawing, textX_ + 1, textY_ + 1, Written(text), font, kBlack);
     WriteAntiAlias(drawing, textX_, textY_, Written(text), font, ColourOf(text));
@@ -122,7 +122,7 @@ void TextOverlay::Write(Bitmap& drawing, const TextSettings& text) {
 
 void TextOverlay::Commit(Bitmap& drawing, const TextSettings& text) {
     Erase(drawing);
-    const FontSpec font = FontOf(text);
+    const FontChoice font = FontOf(text);
     if (text.shadow)
         WriteAntiAlias(drawing, textX_ + 1, textY_ + 1, Written(text), font, kBlack);
     WriteAntiAlias(drawing, textX_, textY_, Written(text), font, ColourOf(text));

@@ -32,7 +32,7 @@ struct TextLayout {
 TextScroll TextPositionFor(int position, const TextLayout& layout, TextScroll current);
 
 // The font of the text settings (a negative size counts as 12 points, as when none was saved).
-FontSpec FontOf(const TextSettings& text);
+FontChoice FontOf(const TextSettings& text);
 
 // The text dialog's work on the drawing: the text is drawn live while the dialog is open, with
 // the pixels under it kept so that it can be erased and drawn again; "OK" makes it permanent.

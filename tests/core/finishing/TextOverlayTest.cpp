@@ -16,8 +16,8 @@ namespace {
 
 constexpr Colour kGrey = MakeColour(100, 110, 120);
 
-FontSpec Font(const char* family, int points, bool bold = false, bool italic = false) {
-    FontSpec f;
+FontChoice Font(const char* family, int points, bool bold = false, bool italic = false) {
+    FontChoice f;
     f.family = family;
     f.pointSize = points;
     f.bold = bold;
@@ -69,7 +69,7 @@ TEST(Fonts, SizesInPointsAt96DotsPerInch) {
 
 TEST(Fonts, DrawnTextIsAntiAliasedAndStaysInItsCell) {
     Bitmap b(200, 40, kBlack);
-    const FontSpec f = Font("DejaVu Sans", 14);
+    const FontChoice f = Font("DejaVu Sans", 14);
     DrawText(b, 10, 5, "Sample Qy", f, kWhite);
     const TextExtent e = MeasureText("Sample Qy", f);
     const Rect r = Changed(b, Bitmap(200, 40, kBlack));
@@ -91,7 +91,7 @@ TEST(Fonts, DrawnTextIsAntiAliasedAndStaysInItsCell) {
 TEST(WriteAntiAlias, SupersamplesOntoTheExistingPixels) {
     const Bitmap back = RandomPicture(160, 40, 3, 4);
     Bitmap b = back;
-    const FontSpec f = Font("DejaVu Sans", 12);
+    const FontChoice f = Font("DejaVu Sans", 12);
     WriteAntiAlias(b, 20, 10, "Text ", f, kWhite);
     const TextExtent e = MeasureText("Text ", f);
     const Rect r = Changed(b, back);
@@ -211,7 +211,7 @@ TEST(TextOverlay, StampLandsAtTheRuleWithFrameOffsets) {
     settings.text.shadow = false;
     const Bitmap before = drawing;
     StampText(drawing, source, settings);
-    const FontSpec f = FontOf(settings.text);
+    const FontChoice f = FontOf(settings.text);
     const TextExtent e = MeasureText("Corner", f);
     // Scroll position (1150 - 78 - tw, 950 - 75 - th + 3); the text cell's top-left one pixel
     // left and five up, the glyphs another pixel to the left (the writer's offset).
