@@ -40,9 +40,7 @@ void ColourStrokes(const Bitmap& photo, Bitmap& dst, int k) {
 void ColourPencilSketch(const Bitmap& src, Bitmap& dst, RenderContext& ctx) {
     CheckSketchRows(src, "Pencil sketch 3");
     const int w = src.width(), h = src.height();
-    // The colouring reads the untouched photograph; src itself stays unchanged, so it serves.
-    dst = src;
-    dst.fill(kWhite);
+    dst = Bitmap(w, h, kWhite);
 
     const StyleSettings& st = ctx.settings;
     const int threshold = st.slot(0), intensity = st.slot(1), length = st.slot(2), lighten = st.slot(3);
@@ -96,6 +94,7 @@ void ColourPencilSketch(const Bitmap& src, Bitmap& dst, RenderContext& ctx) {
         rows[2] = first;
     }
 
+    // The photograph is read from src, which nothing here changes.
     ColourStrokes(src, dst, st.slot(4));
     AdjustSaturation(dst, 25, &ctx);
     SoftenAndTexture(dst, dst, st);

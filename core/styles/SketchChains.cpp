@@ -146,7 +146,7 @@ void PencilShadingRegion(Bitmap& R, Bitmap& P, RenderContext& ctx) {
 
 void StrokePencilFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     // The source shows in the drawing pane until the first strokes are painted over it.
-    drawing = source;
+    ctx.ShowPartial(source);
     Bitmap b(source.width(), source.height());
     StrokePencilSketch(source, b, ctx);
     drawing = std::move(b);

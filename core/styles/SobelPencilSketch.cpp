@@ -18,8 +18,7 @@ namespace limner {
 void SobelPencilSketch(const Bitmap& src, Bitmap& dst, RenderContext& ctx) {
     CheckSketchRows(src, "Pencil sketch 2");
     const int w = src.width(), h = src.height();
-    dst = src;
-    dst.fill(kWhite);
+    dst = Bitmap(w, h, kWhite);
 
     const StyleSettings& st = ctx.settings;
     const int threshold = st.slot(0), intensity = st.slot(1), length = st.slot(2), lighten = st.slot(3);
