@@ -36,6 +36,6 @@ void MakeIcons(const std::string& dir);
 
 // The sample photo from a source photograph (scaled), and the placeholder drawing.
 Bitmap MakeSamplePhoto(const Bitmap& source);
-Bitmap MakeSampleDrawingPlaceholder(const Bitmap& photo);
+Bitmap MakeSampleDrawing(const Bitmap& photo);
 
 } // namespace picturegen
