@@ -2,8 +2,17 @@
 
 #include "imaging/StrokeAngleTable.h"
 #include "main/AppWindows.h"
+#include "main/CropController.h"
 #include "main/MainLayout.h"
+#include "main/PictureExporter.h"
+#include "main/PictureLoader.h"
 #include "main/PicturePane.h"
+#include "main/QtPictures.h"
+#include "main/UserDialogs.h"
+#include "main/ViewController.h"
+#include "session/History.h"
+#include "session/RenderDriver.h"
+#include "session/ZoomMath.h"
 #include "main/SplitterBar.h"
 #include "main/StatusPanel.h"
 #include "main/ToolPanel.h"
@@ -15,9 +24,15 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QProgressBar>
 #include <QPainter>
 #include <QScreen>
@@ -53,12 +68,16 @@ protected:
 };
 
 const char* const kStopQuestion = "Do you really wish to stop the process?";
+const char* const kDrawingHint = "Double-click for full screen preview";
 
-bool AskOkCancel(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowModality(Qt::ApplicationModal);
-    return box.exec() == QMessageBox::Ok;
+// Local files among dropped addresses, in their order.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
 }
 
 } // namespace
@@ -101,7 +120,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     };
     resizeImage_->doubleClicked = [this] { state_.splitterOffset = 10000; };
 
-    hooks_.confirm = [this](const QString& caption, const QString& text) { return AskOkCancel(this, caption, text); };
+    dialogs_ = std::make_unique<QtUserDialogs>();
+    hooks_.confirm = [this](const QString& caption, const QString& text) {
+        return dialogs_->askOkCancel(this, caption, text, QMessageBox::Question);
+    };
+    hooks_.firstShow = [this] { loader_->commandLine(QCoreApplication::arguments()); };
 
     state_.taskbarProgressAvailable = taskbar_.available();
     idle_ = new IdleWatcher([this] { onIdle(); }, this);
@@ -113,10 +136,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     scrollBox2_->picture()->setBitmap(&state_.drawing);
     scrollBox1_->picture()->setCursor(HandCursor());
     scrollBox2_->picture()->setCursor(HandCursor());
+    scrollBox2_->picture()->setToolTip(tr(kDrawingHint));
+    scrollBox1_->setAcceptDrops(true);
     (void)StrokeAngleTable::instance(); // built once, before any renderer needs it
 
-    setUndoAvailable(false);
-    setRedoAvailable(false);
+    view_ = new ViewController(*this);
+    loader_ = new PictureLoader(*this);
+    exporter_ = new PictureExporter(*this);
+    crop_ = new CropController(*this);
+    wireCommands();
+    buildPopupMenus();
+
+    recordSizes();
+    state_.history.clear();
+    saveToHistory(kSourceStep);
+    saveToHistory(kDrawingStep);
+    state_.history.setUndoAvailable(false);
+    state_.history.setRedoAvailable(false);
+    syncHistoryControls();
 
     setMinimumSize(770, 110);
     resize(kClientWidth, kClientHeight + menuHolder->sizeHint().height());
@@ -213,7 +250,7 @@ void MainWindow::buildMenus() {
 
     QAction* cancel = item(mainMenu2_, "Canceloperation1", tr("Interrupt process (ESC)"));
     cancel->setEnabled(true);
-    connect(cancel, &QAction::triggered, this, &MainWindow::askToStop);
+    connect(cancel, &QAction::triggered, this, [this] { askToStop(true); });
     item(mainMenu2_, "Saveinprogress1", tr("Save the drawing as\u2026"));
 
     menus_->setCurrentWidget(mainMenu1_);
@@ -224,13 +261,75 @@ void MainWindow::buildToolBar() {
         "Openpicture1", "Savepicture1", "Copierledessindanslepressepapier1", "Colleruneimagedepuislepressepapier1",
         "Annuler1", "Rtablir1", nullptr, "ModifySourceImage1", "Sketchit1", "Ajoutdetexte1", "Imprimer1", "About2",
         "Aideenligne1", "Unpetitcaf1", nullptr, nullptr, nullptr};
-    for (int n = 1; n <= ToolPanel::kIconCount; ++n) {
+    for (int n = 1; n <= ToolPanel::kIconCount; ++n)
         if (const char* name = commands[n - 1])
             panel1_->setIconAction(n, action(QString::fromLatin1(name)));
-        else
-            panel1_->icon(n)->setEnabled(false); // crop and zoom come with their controllers
+    auto* cropStart = new QAction(tr("Crop to selection"), this);
+    cropStart->setObjectName(QStringLiteral("CropStart"));
+    connect(cropStart, &QAction::triggered, this, [this] { crop_->start(); });
+    panel1_->setIconAction(7, cropStart);
+    // Pressed again, the crop icon is the way out of a selection not yet begun.
+    panel1_->setBusyTest([this](int icon) { return renderState_.busy && !(icon == 7 && state_.cropMode); });
+}
+
+void MainWindow::wireCommands() {
+    // Every command ends at this boundary: an error shows its message and leaves the rest alone.
+    auto wire = [this](const char* name, std::function<void()> command) {
+        QAction* a = action(QString::fromLatin1(name));
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, command = std::move(command)] {
+            try {
+                command();
+            } catch (const std::exception& e) {
+                dialogs_->showError(this, QString::fromUtf8(e.what()));
+            }
+        });
+    };
+    wire("Openpicture1", [this] { loader_->open(); });
+    wire("Savepicture1", [this] { exporter_->save(); });
+    wire("Annuler1", [this] { undo(); });
+    wire("Rtablir1", [this] { redo(); });
+    wire("Copierledessindanslepressepapier1", [this] { exporter_->copy(); });
+    wire("Colleruneimagedepuislepressepapier1", [this] { loader_->paste(); });
+    wire("Swap1", [this] { exporter_->swap(); });
+    wire("EnregistrerenfonddcranWindows1", [this] { exporter_->setAsWallpaper(); });
+    wire("Rotateright1", [this] { view_->rotate(90); });
+    wire("Rotateleft1", [this] { view_->rotate(-90); });
+    wire("Automaticcontrast1", [this] { loader_->automaticContrast(); });
+    wire("Sketchit1", [this] { drawingParametersCommand(); });
+    wire("Saveinprogress1", [this] { exporter_->saveInProgress(); });
+}
+
+void MainWindow::buildPopupMenus() {
+    auto entry = [this](QMenu* menu, const char* name, const QString& caption, const char* command) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        QAction* target = action(QString::fromLatin1(command));
+        connect(a, &QAction::triggered, target, &QAction::trigger);
+        return a;
+    };
+    popupMenu1_ = new QMenu(this);
+    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
+    entry(popupMenu1_, "Open1", tr("Open"), "Openpicture1");
+    entry(popupMenu1_, "Paste1", tr("Paste"), "Colleruneimagedepuislepressepapier1");
+    popupMenu2_ = new QMenu(this);
+    popupMenu2_->setObjectName(QStringLiteral("PopupMenu2"));
+    QAction* save = popupMenu2_->addAction(tr("Save"));
+    save->setObjectName(QStringLiteral("Save1"));
+    connect(save, &QAction::triggered, this, [this] {
+        if (!renderState_.busy)
+            action(QStringLiteral("Savepicture1"))->trigger();
+    });
+    entry(popupMenu2_, "Copy1", tr("Copy"), "Copierledessindanslepressepapier1");
+    entry(popupMenu2_, "Useassourceimage1", tr("Swap images"), "Swap1");
+
+    for (auto [pane, menu] : {std::pair{scrollBox1_, popupMenu1_}, std::pair{scrollBox2_, popupMenu2_}}) {
+        pane->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(pane, &QWidget::customContextMenuRequested, this, [this, pane, menu](const QPoint& pos) {
+            if (popupsEnabled_ && !state_.cropMode)
+                menu->popup(pane->mapToGlobal(pos));
+        });
     }
-    panel1_->setBusyTest([this] { return renderState_.busy; });
 }
 
 QMenuBar* MainWindow::currentMenu() const { return qobject_cast<QMenuBar*>(menus_->currentWidget()); }
@@ -260,11 +359,15 @@ void MainWindow::CenterImages() {
     scrollBox2_->centerPicture();
 }
 
-void MainWindow::picturesChanged() {
+void MainWindow::recordSizes() {
     state_.sourceWidth = state_.source.width();
     state_.sourceHeight = state_.source.height();
     state_.drawingWidth = state_.drawing.width();
     state_.drawingHeight = state_.drawing.height();
+}
+
+void MainWindow::picturesChanged() {
+    recordSizes();
     const int zoom = panel1_->zoomTrackBar()->value();
     scrollBox1_->picture()->applyZoom(zoom);
     scrollBox2_->picture()->applyZoom(zoom);
@@ -272,6 +375,150 @@ void MainWindow::picturesChanged() {
 }
 
 void MainWindow::showPictureInfo() { panel2_->setInfo(QString::fromStdString(state_.pictureInfo())); }
+
+void MainWindow::showInfoLine(const QString& text) { panel2_->setInfo(text); }
+
+void MainWindow::setDialogs(std::unique_ptr<UserDialogs> dialogs) {
+    if (dialogs)
+        dialogs_ = std::move(dialogs);
+}
+
+void MainWindow::saveToHistory(int kind) {
+    SaveToHistory(state_, kind);
+    syncHistoryControls();
+}
+
+void MainWindow::syncHistoryControls() {
+    setUndoAvailable(state_.history.undoAvailable());
+    setRedoAvailable(state_.history.redoAvailable());
+}
+
+void MainWindow::undo() {
+    if (renderState_.busy)
+        return;
+    renderState_.cancelRequested = true;
+    const HistoryStep step = Undo(state_);
+    if (step.kind == kDrawingStep)
+        panel2_->setStyleName(QString::fromStdString(state_.drawingStyleName));
+    view_->naturalSize();
+    showPictureInfo();
+    view_->setZoom(100);
+    view_->applyZoom(100);
+    syncHistoryControls();
+    CenterImages();
+    requestPreview({.centre = true, .copyCorner = true, .timerMs = 500});
+}
+
+void MainWindow::redo() {
+    if (renderState_.busy)
+        return;
+    renderState_.cancelRequested = true;
+    const HistoryStep step = Redo(state_);
+    if (step.kind == kDrawingStep)
+        panel2_->setStyleName(QString::fromStdString(state_.drawingStyleName));
+    view_->naturalSize();
+    showPictureInfo();
+    view_->setZoom(100);
+    view_->applyZoom(100);
+    syncHistoryControls();
+    CenterImages();
+    requestPreview({.centre = true, .copyCorner = true, .timerMs = 500});
+}
+
+bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string& styleName) {
+    state_.savedZoom = view_->zoom();
+    popupsEnabled_ = false;
+    renderState_.busy = true;
+    view_->naturalSize();
+    view_->setZoom(100);
+    CenterImages();
+    bool finished = false;
+    QString failure;
+    try {
+        RenderContext ctx = makeRenderContext(settings);
+        finished = RenderFullSize(state_.source, state_.drawing, ctx);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        progressEnded();
+    }
+    renderState_.busy = false;
+    recordSizes();
+    view_->naturalSize();
+    view_->applyZoom(state_.savedZoom);
+    CenterImages();
+    view_->repaintPanes();
+    state_.drawingIsSource = false;
+    state_.drawingStyleName = styleName;
+    try {
+        saveToHistory(kDrawingStep);
+    } catch (const std::exception& e) {
+        if (failure.isEmpty())
+            failure = QString::fromUtf8(e.what());
+    }
+    popupsEnabled_ = true;
+    panel2_->setStyleName(QString::fromStdString(styleName));
+    if (!batchVisible())
+        state_.showDialogOnIdle = true;
+    if (!failure.isEmpty()) {
+        dialogs_->showError(this, failure);
+        return false;
+    }
+    return finished;
+}
+
+bool MainWindow::picturesStill() const { return idle_->renderDepth() == 0 && !state_.cropDragging; }
+
+void MainWindow::closeManualBrush() {
+    if (windows_ && windows_->manualBrush && windows_->manualBrush->isVisible())
+        windows_->manualBrush->close();
+}
+
+bool MainWindow::textDialogShown() const { return windows_ && windows_->text && windows_->text->isVisible(); }
+
+void MainWindow::closeTextDialog() {
+    if (textDialogShown())
+        windows_->text->close();
+}
+
+bool MainWindow::parametersShown() const {
+    return windows_ && windows_->drawingParameters && windows_->drawingParameters->isVisible();
+}
+
+void MainWindow::closeParameters() {
+    if (parametersShown())
+        windows_->drawingParameters->close();
+}
+
+void MainWindow::showParameters() {
+    if (windows_ && windows_->drawingParameters) {
+        windows_->drawingParameters->show();
+        windows_->drawingParameters->raise();
+    }
+}
+
+void MainWindow::requestPreview(const PreviewRequest& request) {
+    if (hooks_.preview)
+        hooks_.preview(request);
+}
+
+void MainWindow::drawingParametersCommand() {
+    if (windows_ && windows_->drawingParameters && windows_->drawingParameters->isVisible())
+        windows_->drawingParameters->raise();
+    ProcessPendingEvents();
+    if (renderState_.busy)
+        return;
+    closeTextDialog();
+    if (batchVisible())
+        return;
+    showParameters();
+    if (windows_ && windows_->drawingParameters)
+        windows_->drawingParameters->update();
+}
+
+void MainWindow::disableDrawingHint() {
+    state_.drawingHintEnabled = false;
+    scrollBox2_->picture()->setToolTip(QString());
+}
 
 void MainWindow::setUndoAvailable(bool available) {
     action(QStringLiteral("Annuler1"))->setEnabled(available);
@@ -295,6 +542,7 @@ void MainWindow::setSkin(Skin skin) {
 RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
     RenderContext ctx(settings, rng_, renderState_);
     ctx.pictures = &BuiltinPictures::instance();
+    ctx.sourceMeans = {state_.sourceChannelMeans[0], state_.sourceChannelMeans[1], state_.sourceChannelMeans[2]};
     ctx.progress.started = [this] { progressStarted(); };
     ctx.progress.changed = [this](int percent) { progressChanged(percent); };
     ctx.progress.ended = [this] { progressEnded(); };
@@ -333,20 +581,27 @@ void MainWindow::progressEnded() {
 
 bool MainWindow::batchVisible() const { return windows_ && windows_->batch && windows_->batch->isVisible(); }
 
-void MainWindow::askToStop() {
+void MainWindow::askToStop(bool fromMenu) {
     if (batchVisible())
         return; // the batch window has its own stop
     const QString caption = action(QStringLiteral("Canceloperation1"))->text();
     if (!hooks_.confirm || !hooks_.confirm(caption, tr(kStopQuestion)))
         return;
     renderState_.cancelRequested = true;
+    if (fromMenu && hooks_.stopBatchAfterFile)
+        hooks_.stopBatchAfterFile();
     if (windows_ && windows_->drawingParameters)
         windows_->drawingParameters->show();
 }
 
 bool MainWindow::keyPreview(QKeyEvent* key) {
+    const bool keypad = key->modifiers() & Qt::KeypadModifier;
     switch (key->key()) {
     case Qt::Key_Escape:
+        if (state_.cropMode && !state_.cropDragging) {
+            crop_->leave(); // the selection not yet begun is given up
+            return true;
+        }
         if (!renderState_.busy || batchVisible())
             return false;
         askToStop();
@@ -360,15 +615,124 @@ bool MainWindow::keyPreview(QKeyEvent* key) {
         relayoutByOnePixel();
         SetOpacity(this, 255);
         return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        if (!keypad)
+            return false;
+        if (!key->isAutoRepeat())
+            view_->zoomKeyPressed(key->key() == Qt::Key_Plus ? kZoomIn : kZoomOut);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::keyRelease(QKeyEvent* key) {
+    if (!(key->modifiers() & Qt::KeypadModifier) || (key->key() != Qt::Key_Plus && key->key() != Qt::Key_Minus))
+        return false;
+    if (!key->isAutoRepeat())
+        view_->zoomKeyReleased();
+    return true;
+}
+
+bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
+    const bool drawing = pane == scrollBox2_;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (drawing)
+            disableDrawingHint();
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (state_.cropMode) {
+            crop_->pressed(pane, me->position().toPoint());
+            return true;
+        }
+        if (state_.fullScreenJustClosed || (drawing && (state_.manualBrushMode || state_.cropMode)))
+            return false;
+        view_->picturePressed(pane);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (state_.cropDragging)
+            crop_->moved(me->position().toPoint());
+        else
+            view_->pictureMoved();
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (state_.cropDragging) {
+            crop_->released(me->position().toPoint());
+            return true;
+        }
+        view_->pictureReleased(pane);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (drawing)
+            disableDrawingHint();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !state_.cropMode) {
+            view_->fullScreen(pane);
+            return true;
+        }
+        return false;
+    case QEvent::ToolTip:
+        // The drawing's hint only while no render runs.
+        return renderState_.busy || !state_.drawingHintEnabled;
     default:
         return false;
     }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this)
+    if (!watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
         return keyPreview(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        return keyRelease(static_cast<QKeyEvent*>(event));
+    case QEvent::Wheel:
+        view_->wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    case QEvent::Enter:
+        if (widget == scrollBox1_ || widget == scrollBox2_ || widget->parentWidget() == scrollBox1_ ||
+            widget->parentWidget() == scrollBox2_)
+            panel1_->zoomEdit()->hide();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (widget == scrollBox1_) {
+            auto* de = static_cast<QDropEvent*>(event);
+            if (!DroppedFiles(de->mimeData()).isEmpty())
+                de->acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (widget == scrollBox1_) {
+            auto* de = static_cast<QDropEvent*>(event);
+            const QStringList files = DroppedFiles(de->mimeData());
+            de->acceptProposedAction();
+            // After the drag has finished with the window system.
+            QTimer::singleShot(0, this, [this, files] { loader_->dropFiles(files); });
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (widget == scrollBox1_->picture())
+        return pictureEvent(scrollBox1_, event);
+    if (widget == scrollBox2_->picture())
+        return pictureEvent(scrollBox2_, event);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -414,7 +778,8 @@ void MainWindow::onIdle() {
     if (isVisible()) {
         renderState_.cancelRequested = false;
         renderState_.busyStyle = 0;
-        renderState_.busy = false;
+        if (!state_.cropMode) // a crop selection holds Busy until the release
+            renderState_.busy = false;
         if (state_.firstIdlePending) {
             state_.firstIdlePending = false;
             // Out of the dispatcher's hands: settings and language may want to show a message.
