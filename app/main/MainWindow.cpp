@@ -721,6 +721,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             auto* de = static_cast<QDropEvent*>(event);
             const QStringList files = DroppedFiles(de->mimeData());
             de->acceptProposedAction();
+            if (renderState_.busy)
+                return true;
             // After the drag has finished with the window system.
             QTimer::singleShot(0, this, [this, files] { loader_->dropFiles(files); });
             return true;
