@@ -40,8 +40,8 @@ std::string Std(const QString& s) { return s.toStdString(); }
 PictureLoader::PictureLoader(MainWindow& window) : QObject(&window), w_(window) {}
 
 QString PictureLoader::OpenFilter() {
-    // The patterns in the form Qt's dialogs read; both cases, for file systems that care.
-    return QStringLiteral("Image files (*.bmp *.jpg *.jpeg *.png *.BMP *.JPG *.JPEG *.PNG)");
+    // The patterns in the form Qt's dialogs read (they match either case).
+    return QStringLiteral("Image files (*.bmp *.jpg *.jpeg *.png)");
 }
 
 void PictureLoader::open() {

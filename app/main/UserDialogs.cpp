@@ -27,6 +27,18 @@ std::optional<UserDialogs::SaveChoice> QtUserDialogs::savePicture(QWidget* paren
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(0));
     dialog.setDefaultSuffix(defaultSuffix);
+    // A name typed without extension takes that of the chosen type, not always the first's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultSuffix](const QString& filter) {
+        const qsizetype star = filter.indexOf(QLatin1String("*."));
+        if (star < 0) {
+            dialog.setDefaultSuffix(defaultSuffix);
+            return;
+        }
+        qsizetype end = star + 2;
+        while (end < filter.size() && filter.at(end).isLetterOrNumber())
+            ++end;
+        dialog.setDefaultSuffix(filter.mid(star + 2, end - star - 2));
+    });
     if (!folder.isEmpty() && QDir(folder).exists())
         dialog.setDirectory(folder);
     dialog.selectFile(fileName);
