@@ -11,6 +11,7 @@
 #include "parameters/StyleSettings.h"
 #include "styles/PaintingRecursiveFilter.h"
 #include "styles/PencilSketch.h"
+#include "styles/SketchChains.h"
 
 #include <array>
 #include <string>
@@ -122,9 +123,17 @@ const std::array<StyleChain, kStyleCount>& Table() {
     static const std::array<StyleChain, kStyleCount> table = [] {
         std::array<StyleChain, kStyleCount> t{};
         t[0] = {PencilSketchFullSize, PencilSketchPreview, PencilSketchRegion, true};
+        t[1] = {SobelFullSize, SobelPreview, SobelRegion, true};
+        t[2] = {ColourSobelFullSize, ColourSobelPreview, ColourSobelRegion, true};
+        t[3] = {PenAndInkFullSize, PenAndInkPreview, PenAndInkRegion, true};
         t[4] = {PaintingFullSize, PaintingPreview, PaintingRegion, true};
         t[7] = {Painting4FullSize, Painting4Preview, nullptr, true};
         t[14] = {NoEffectFullSize, NoEffectPreview, NoEffectRegion, false};
+        t[16] = {OilPastelFullSize, OilPastelPreview, OilPastelRegion, true};
+        t[21] = {PenAndInk2FullSize, PenAndInk2Preview, PenAndInk2Region, true};
+        t[23] = {PencilShadingFullSize, PencilShadingPreview, PencilShadingRegion, true};
+        t[24] = {StrokePencilFullSize, StrokePencilPreview, StrokePencilRegion, true};
+        t[26] = {HalftoneFullSize, HalftonePreview, HalftoneRegion, true};
         for (int s : {1, 2, 5, 10, 11, 13, 15, 16})
             t[std::size_t(s)].centreFirst = false;
         return t;
