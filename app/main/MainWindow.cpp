@@ -291,7 +291,7 @@ bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string
     }
     popupsEnabled_ = true;
     panel2_->setStyleName(QString::fromStdString(styleName));
-    if (!batchVisible())
+    if (finished && !batchVisible())
         state_.showDialogOnIdle = true;
     if (!failure.isEmpty()) {
         dialogs_->showError(this, failure);
