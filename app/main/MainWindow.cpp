@@ -3,6 +3,7 @@
 #include "imaging/StrokeAngleTable.h"
 #include "main/AppWindows.h"
 #include "main/CropController.h"
+#include "main/IntervalTimer.h"
 #include "main/MainLayout.h"
 #include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
@@ -12,6 +13,7 @@
 #include "main/ViewController.h"
 #include "session/History.h"
 #include "session/RenderDriver.h"
+#include "styles/Chains.h"
 #include "session/ZoomMath.h"
 #include "main/SplitterBar.h"
 #include "main/StatusPanel.h"
@@ -128,6 +130,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
 
     state_.taskbarProgressAvailable = taskbar_.available();
     idle_ = new IdleWatcher([this] { onIdle(); }, this);
+    timer1_ = new IntervalTimer(QStringLiteral("Timer1"), [this] { Timer1Timer(); }, this);
 
     const BuiltinPictures& pictures = BuiltinPictures::instance();
     state_.source = pictures.samplePhoto();
@@ -265,10 +268,12 @@ bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string
     renderState_.busy = true;
     view_->naturalSize();
     view_->setZoom(100);
-    CenterImages();
     bool finished = false;
     QString failure;
     try {
+        // Some styles are centred by the finishing step instead.
+        if (ChainOf(settings.style).centreFirst)
+            CenterImages();
         RenderContext ctx = makeRenderContext(settings);
         finished = RenderFullSize(state_.source, state_.drawing, ctx);
     } catch (const std::exception& e) {
@@ -298,6 +303,28 @@ bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string
         return false;
     }
     return finished;
+}
+
+void MainWindow::startRenderTimer(int ms) { timer1_->setInterval(ms); }
+
+void MainWindow::Timer1Timer() {
+    // A cancelled preview or render is still unwinding: try again at the next tick.
+    if (renderState_.cancelRequested || renderState_.busyStyle != 0)
+        return;
+    timer1_->stop();
+    if (!hooks_.drawingRequest)
+        return;
+    const DrawingRequest request = hooks_.drawingRequest();
+    try {
+        (void)FullSizeMethodOf(request.settings.style); // a style not built yet says so before anything changes
+    } catch (const std::exception& e) {
+        dialogs_->showError(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    renderFullSize(request.settings, request.styleName);
+    // Cartoon 2 brings the dialog back even after a stop.
+    if (request.settings.style == 18 && !batchVisible())
+        state_.showDialogOnIdle = true;
 }
 
 bool MainWindow::picturesStill() const { return idle_->renderDepth() == 0 && !state_.cropDragging; }

@@ -2,6 +2,7 @@
 
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
+#include "parameters/StyleSettings.h"
 #include "main/IdleWatcher.h"
 #include "main/TaskbarProgress.h"
 #include "main/Theme.h"
@@ -23,6 +24,7 @@ namespace limner::app {
 
 struct AppWindows;
 class CropController;
+class IntervalTimer;
 class PictureExporter;
 class PictureLoader;
 class PicturePane;
@@ -40,6 +42,12 @@ struct PreviewRequest {
     bool copyCorner = false;  // the source's top-left 200 x 200 shown as the preview at once
     int timerMs = 0;          // the preview timer started with this interval (0: not started)
     bool originYZero = false; // with centre: the origin's y is 0 instead (after a resize)
+};
+
+// What the render timer draws: the settings and the style name the parameters dialog shows.
+struct DrawingRequest {
+    StyleSettings settings;
+    std::string styleName;
 };
 
 class MainWindow : public QMainWindow {
@@ -108,6 +116,12 @@ public:
     // got. Returns false when it was cancelled or failed.
     bool renderFullSize(const StyleSettings& settings, const std::string& styleName);
 
+    // Timer1: the render start. Armed by "Draw!" (400 ms), the batch run and scripts; when it
+    // fires it waits, tick after tick, until a cancelled render or preview has unwound and no
+    // long style is at work, then draws what the parameters dialog says.
+    void startRenderTimer(int ms);
+    IntervalTimer& renderTimer() { return *timer1_; }
+
     // Neither a render on the stack nor a crop selection being dragged: the pictures may be
     // replaced in place.
     bool picturesStill() const;
@@ -145,6 +159,8 @@ public:
         std::function<void(const PreviewRequest&)> preview;
         // A parameter file named on the command line.
         std::function<void(const QString& path)> loadParameterFile;
+        // The style and settings of the parameters dialog, when the render timer fires.
+        std::function<DrawingRequest()> drawingRequest;
         // The text dialog: its "placed by the user" flag cleared by a new picture; shown again
         // after a resize closed it.
         std::function<void()> textPlacementReset;
@@ -177,6 +193,7 @@ private:
     void progressChanged(int percent);
     void progressEnded();
     void showMenu(QMenuBar* menu);
+    void Timer1Timer();
 
     MainState state_;
     RenderState renderState_;
@@ -203,6 +220,7 @@ private:
     QMenu* popupMenu1_ = nullptr;
     QMenu* popupMenu2_ = nullptr;
     bool popupsEnabled_ = true;
+    IntervalTimer* timer1_ = nullptr;
     QTimer* fadeTimer_ = nullptr;
     int fadeStep_ = 0;
     bool shownOnce_ = false;

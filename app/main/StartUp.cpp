@@ -88,6 +88,8 @@ void CreateWindows(AppWindows& w, const StartUpReport& report) {
     // (Form15) are plain data here, loaded where they are used: no windows to create.
     make("Form14", w.script);
     make("Palette", w.palette);
+    if (w.main && w.drawingParameters)
+        w.drawingParameters->attach(w);
 }
 
 } // namespace limner::app

@@ -1,14 +1,213 @@
 #pragma once
 
+#include "imaging/Bitmap.h"
+#include "parameters/PreviewRender.h"
+#include "parameters/StyleCatalogue.h"
+#include "parameters/StyleSettings.h"
+
 #include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QSlider;
 
 namespace limner::app {
 
-// The drawing-parameters dialog; created once at start-up and hidden until a command shows it.
+struct AppWindows;
+struct PreviewRequest;
+class ClickLabel;
+class IntervalTimer;
+class MainWindow;
+class PictureButton;
+class PreviewImage;
+class StyleListBox;
+class TextureArrows;
+
+// Form4, "Drawing parameters": the style list, the five sliders with their captions and values,
+// the finishing options, the live 200 x 200 preview and "Draw!". The dialog owns the parameter
+// model and builds the settings the renderers read; the pictures belong to the main window.
+//
+// The preview is rendered from a one-shot timer (Timer1) on the user-interface thread: every
+// change sets CancelRequested (a preview in flight stops) and re-arms the timer, so a burst of
+// changes renders once.
 class DrawingParametersDialog : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kClientWidth = 502;
+    static constexpr int kClientHeight = 492;
+
     explicit DrawingParametersDialog(QWidget* parent = nullptr);
+    ~DrawingParametersDialog() override;
+
+    // Plugs the dialog into the main window (its hooks) and the other windows. Start-up does it
+    // once every window exists.
+    void attach(AppWindows& windows);
+
+    ParameterModel& model() { return model_; }
+    const ParameterModel& model() const { return model_; }
+    int currentStyle() const { return model_.currentStyle(); }
+    // The style name the text box shows (Edit1), recorded with the drawing.
+    QString styleName() const;
+    // What the renderers read: the current style, the slider positions and the finishing
+    // controls.
+    StyleSettings settings() const;
+
+    // The list: a click on the text box or its arrow, a click on a row, applying the chosen row
+    // (Edit1Change).
+    void toggleList();
+    void clickRow(int row);
+    void applyRow();
+    StyleListBox* styleList() const { return listBox1_; }
+
+    // "Reset parameters", "Load parameters", "Save parameters"; a parameter file named on the
+    // command line.
+    void resetParameters();
+    void loadParameters();
+    void saveParameters();
+    void loadParameterFile(const QString& path);
+
+    // "Draw!": the main window's render timer is armed and the dialog hides.
+    void draw();
+
+    // FormActivate; its first run also makes the first preview picture.
+    void activationHandler();
+
+    // What the main window asks after the source changed.
+    void previewRequest(const PreviewRequest& request);
+    IntervalTimer& previewTimer() { return *timer1_; }
+    PreviewOrigin previewOrigin() const { return origin_; }
+    // Image2's picture: the crop, then the preview.
+    const Bitmap& previewPicture() const { return image_; }
+    // The settings of the last preview render and how many have run.
+    const StyleSettings& lastPreviewSettings() const { return lastPreview_; }
+    int previewCount() const { return previewCount_; }
+    bool previewRunning() const { return previewDepth_ > 0; }
+
+    // The texture choice and strength kept by the settings file (-1: none saved).
+    int textureIndex() const { return textureIndex_; }
+    int textureStrength() const { return textureStrength_; }
+    void setSavedTexture(int index, int strength);
+
+    QSlider* slider(int slot) const { return sliders_[std::size_t(slot)]; }
+    QLabel* captionLabel(int slot) const;
+    QLabel* valueLabel(int slot) const;
+
+Q_SIGNALS:
+    void previewStarted();
+    void previewFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void placeSliderRow(int slot, int top);
+    MainWindow* main() const;
+    bool sizesDiffer() const;
+    bool batchVisible() const;
+
+    // Timer1Timer and Timer2Timer.
+    void renderPreview();
+    void closeOrDraw();
+    void showStyleControls(int style);
+    void setClientWidth(int width);
+
+    // A slider moved by the user, by a click on its track or by the wheel.
+    void sliderChanged(int slot, int value);
+    void sliderReleased();
+    void setSliderQuietly(int slot, int value);
+    void showValue(int slot);
+    void placeMaxImage();
+    void maxClicked(int slot);
+    void captionDoubleClicked(int slot);
+
+    void finishingChanged();
+    void textureToggled(bool checked);
+    void textureChosen(int index);
+    void strengthChosen(int index);
+    void showTextureCaption();
+    void openFrameDialog();
+    void openTextDialog();
+    void openFinishingDialog(QWidget* dialog);
+    void loadCustomBrush();
+    void resetBrush();
+    void insertKey();
+
+    void previewPressed(QPoint at);
+    void previewMoved(QPoint at);
+    void previewReleased();
+    void copyCrop();
+
+    AppWindows* windows_ = nullptr;
+    ParameterModel model_;
+    QStringList rowTexts_;
+
+    QWidget* client_ = nullptr;
+    QMenuBar* menu_ = nullptr;
+    QLabel* label10_ = nullptr;
+    QLineEdit* edit1_ = nullptr;
+    PictureButton* image5_ = nullptr;
+    PictureButton* image3_ = nullptr;
+    StyleListBox* listBox1_ = nullptr;
+    QPushButton* speedButton1_ = nullptr;
+    std::array<QSlider*, kSlotCount> sliders_{};
+    std::array<ClickLabel*, kSlotCount> captions_{};
+    std::array<ClickLabel*, kSlotCount> values_{};
+    std::array<bool, kSlotCount> showsMax_{};
+    PictureButton* image4_ = nullptr;
+    int maxSlot_ = -1;
+    PreviewImage* image2_ = nullptr;
+
+    QCheckBox* checkBox2_ = nullptr; // "Soften edges"
+    QCheckBox* checkBox3_ = nullptr; // "Texture"
+    QCheckBox* checkBox1_ = nullptr; // "Add a frame"
+    QCheckBox* checkBox4_ = nullptr; // "Add text"
+    QCheckBox* checkBox5_ = nullptr; // a custom brush is in use (never shown)
+    ClickLabel* label11_ = nullptr;
+    ClickLabel* label12_ = nullptr;
+    ClickLabel* label13_ = nullptr;
+    ClickLabel* label14_ = nullptr;
+    TextureArrows* upDown1_ = nullptr;
+    QComboBox* comboBox2_ = nullptr;
+    QPushButton* button2_ = nullptr;
+    QPushButton* button3_ = nullptr;
+    QPushButton* button4_ = nullptr;
+    QPushButton* spSkinButton1_ = nullptr;
+    QPushButton* spSkinButton2_ = nullptr;
+
+    IntervalTimer* timer1_ = nullptr; // the preview
+    IntervalTimer* timer2_ = nullptr; // the deferred close
+    bool closeRequested_ = false;
+    bool applying_ = false;           // slider changes made by applying a style are not recorded
+    bool leftHeld_ = false;           // the left button is down on a slider
+    bool activatedOnce_ = false;
+
+    Bitmap image_{200, 200};          // Image2's picture
+    Bitmap previewResult_{200, 200};  // PreviewResult
+    Bitmap progressPicture_;          // what a working style shows meanwhile
+    PreviewOrigin origin_;
+    bool dragging_ = false;
+    QPoint lastMouse_;
+    int previewDepth_ = 0;
+    int previewCount_ = 0;
+    StyleSettings lastPreview_;
+
+    int textureIndex_ = -1, textureStrength_ = -1;
+    Bitmap texturePicture_;           // the main window's texture picture (Image4 of Form1)
+    Bitmap customBrush_;
+    Colour frameFillColour_ = kBlack, frameLineColour_ = kWhite;
 };
 
 } // namespace limner::app

@@ -164,6 +164,18 @@ void ParameterModel::setValue(int style, int slot, int value) {
         storeValue(style, 3, this->value(style, 4));
 }
 
+int ParameterModel::keepSizePairInOrder(int style) {
+    if (style == 16 && value(16, 1) < value(16, 0)) {
+        storeValue(16, 0, value(16, 1));
+        return 0;
+    }
+    if ((style == 22 || style == 25) && value(style, 3) > value(style, 4)) {
+        storeValue(style, 4, value(style, 3));
+        return 4;
+    }
+    return -1;
+}
+
 void ParameterModel::resetAll() {
     for (int s = 0; s < kStyleCount; ++s)
         for (int k = 0; k < kSlotCount; ++k)

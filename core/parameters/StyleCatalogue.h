@@ -65,6 +65,10 @@ public:
     // "Reset parameters": every style back to its defaults.
     void resetAll();
     void resetSlot(int style, int slot) { storeValue(style, slot, StyleDefault(style, slot)); }
+    // The slider a renderer moves when it starts: oil pastel (16) lowers its minimum stroke size
+    // to the maximum, the Emergence styles (22, 25) raise their maximum radius to the minimum.
+    // Returns the slot that changed, or -1.
+    int keepSizePairInOrder(int style);
 
     int chosenRow() const { return chosenRow_; }
     // -1 (none) or 0..32; other values leave no row chosen.

@@ -100,3 +100,26 @@ TEST(ParameterModel, ChosenRowGivesTheStyle) {
     m.applyChosenRow();
     EXPECT_EQ(m.currentStyle(), kNoEffectStyle) << "no chosen row leaves the style";
 }
+
+TEST(ParameterModel, RenderersKeepTheirSizePairsInOrder) {
+    ParameterModel m;
+    // Oil pastel: a minimum above the maximum comes down to it; equal values stay.
+    m.storeValue(16, 0, 220);
+    m.storeValue(16, 1, 200);
+    EXPECT_EQ(m.keepSizePairInOrder(16), 0);
+    EXPECT_EQ(m.value(16, 0), 200);
+    EXPECT_EQ(m.keepSizePairInOrder(16), -1);
+    // Emergence and Emergence 2: the maximum radius goes up to the minimum.
+    for (int style : {22, 25}) {
+        m.storeValue(style, 3, 150);
+        m.storeValue(style, 4, 40);
+        EXPECT_EQ(m.keepSizePairInOrder(style), 4);
+        EXPECT_EQ(m.value(style, 4), 150);
+        EXPECT_EQ(m.value(style, 3), 150);
+    }
+    // Pixelation's pair is the dialog's own coupling, not the renderer's.
+    m.storeValue(10, 3, 200);
+    m.storeValue(10, 4, 20);
+    EXPECT_EQ(m.keepSizePairInOrder(10), -1);
+    EXPECT_EQ(m.value(10, 3), 200);
+}
