@@ -412,6 +412,10 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
         QCoreApplication::processEvents();
     };
     ctx.showPartial = [this](const Bitmap& b) { scrollBox2_->picture()->showNow(b); };
+    ctx.showDialog = [this] {
+        if (!state_.manualBrushMode && !batchVisible())
+            showParameters();
+    };
     return ctx;
 }
 

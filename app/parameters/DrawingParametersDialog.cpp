@@ -68,6 +68,7 @@ QPushButton#SpeedButton1:hover { background: qlineargradient(x1:0, y1:0, x2:0, y
 QPushButton#SpeedButton1:pressed { background: #3476BC; }
 QFrame#Bevel1, QFrame#Bevel2 { color: #2A2A2A; }
 QLabel#Label5, QLabel#Label6, QLabel#Label7, QLabel#Label9, QLabel#Label15 { color: #FFFFFF; }
+QLabel#Label2 { font-weight: normal; color: #E8E8E8; }
 )");
     return QStringLiteral(R"(
 QWidget#Client { background: #E2E5EA; }
@@ -80,6 +81,7 @@ QPushButton#SpeedButton1:hover { background: qlineargradient(x1:0, y1:0, x2:0, y
 QPushButton#SpeedButton1:pressed { background: #2F5E9C; }
 QFrame#Bevel1, QFrame#Bevel2 { color: #B4BAC3; }
 QLabel#Label5, QLabel#Label6, QLabel#Label7, QLabel#Label9, QLabel#Label15 { color: #102A4C; }
+QLabel#Label2 { font-weight: normal; color: #1E2228; }
 )");
 }
 
@@ -293,7 +295,7 @@ void DrawingParametersDialog::buildControls() {
 
 void DrawingParametersDialog::placeSliderRow(int k, int top) {
     auto* caption = new ClickLabel(QString::fromLatin1(kCaptionNames[k]), QString(), client_);
-    caption->setGeometry(12, top + 4, 140, 18);
+    caption->setGeometry(12, top + 4, 146, 18);
     caption->doubleClicked = [this, k] { captionDoubleClicked(k); };
     captions_[std::size_t(k)] = caption;
 
@@ -306,7 +308,7 @@ void DrawingParametersDialog::placeSliderRow(int k, int top) {
     s->setTickPosition(QSlider::TicksBelow);
     s->setTickInterval(5);
     s->setFocusPolicy(Qt::NoFocus);
-    s->setGeometry(152, top, 270, 26);
+    s->setGeometry(160, top, 262, 26);
     s->installEventFilter(this);
     connect(s, &QSlider::valueChanged, this, [this, k](int v) { sliderChanged(k, v); });
     sliders_[std::size_t(k)] = s;

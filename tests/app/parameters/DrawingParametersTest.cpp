@@ -10,6 +10,7 @@
 #include "parameters/Textures.h"
 #include "main/PicturePane.h"
 #include "session/History.h"
+#include "styles/Chains.h"
 #include "app/main/WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -375,6 +376,48 @@ TEST_F(DrawingParameters, DrawWhileAPreviewRunsStartsAfterItUnwinds) {
     EXPECT_EQ(main->statusPanel()->styleLabel()->text(), "Pencil sketch 1   ");
     EXPECT_NE(state().drawing, state().source);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
+    // The dialog comes back once the window is idle.
+    EXPECT_TRUE(IdleUntil([&] { return dialog->isVisible(); }, 2000));
+}
+
+TEST_F(DrawingParameters, EnterDrawsAndAStyleNotBuiltYetSaysSo) {
+    useSource(Pattern(120, 90));
+    showDialog();
+    const int position = state().history.position();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &enter);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(main->renderTimer().interval(), 400);
+    ASSERT_TRUE(IdleUntil([&] { return state().history.position() == position + 1; }));
+
+    // Enter while a render runs does nothing.
+    main->showParameters();
+    main->renderState().busy = true;
+    QApplication::sendEvent(dialog, &enter);
+    EXPECT_TRUE(dialog->isVisible());
+    main->renderState().busy = false;
+
+    // A style whose renderer is not in the program yet: its preview and "Draw!" report it and
+    // leave the pictures and the history alone.
+    int missing = -1;
+    for (int style = 0; style < kStyleCount && missing < 0; ++style)
+        try {
+            (void)PreviewMethodOf(style);
+        } catch (const std::exception&) {
+            missing = style;
+        }
+    if (missing < 0)
+        GTEST_SKIP() << "every style is built";
+    clickListRow(RowOfStyle(missing));
+    ASSERT_TRUE(IdleUntil([&] { return !dialogs->errors.isEmpty(); }));
+    EXPECT_TRUE(dialogs->errors.first().contains("not available yet"));
+    const Bitmap drawing = state().drawing;
+    const int steps = state().history.position();
+    child<QPushButton>("SpeedButton1")->click();
+    ASSERT_TRUE(IdleUntil([&] { return dialogs->errors.size() == 2; }));
+    EXPECT_EQ(state().history.position(), steps);
+    EXPECT_EQ(state().drawing, drawing);
+    EXPECT_FALSE(main->renderTimer().running());
 }
 
 TEST_F(DrawingParameters, CancelLeavesThePartialDrawingWithoutFrameOrText) {
