@@ -9,6 +9,7 @@
 #include "parameters/SoftenAndTexture.h"
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
+#include "styles/PaintingChainsB.h"
 #include "styles/PaintingRecursiveFilter.h"
 #include "styles/PencilSketch.h"
 
@@ -123,8 +124,13 @@ const std::array<StyleChain, kStyleCount>& Table() {
         std::array<StyleChain, kStyleCount> t{};
         t[0] = {PencilSketchFullSize, PencilSketchPreview, PencilSketchRegion, true};
         t[4] = {PaintingFullSize, PaintingPreview, PaintingRegion, true};
-        t[7] = {Painting4FullSize, Painting4Preview, nullptr, true};
+        t[5] = {Painting2FullSize, Painting2Preview, Painting2Region, false};
+        t[6] = {Painting3FullSize, Painting3Preview, Painting3Region, true};
+        t[7] = {Painting4FullSize, Painting4Preview, Painting4Region, true};
+        t[12] = {VivifyFullSize, VivifyPreview, VivifyRegion, true};
         t[14] = {NoEffectFullSize, NoEffectPreview, NoEffectRegion, false};
+        t[17] = {CartoonFullSize, CartoonPreview, CartoonRegion, true};
+        t[18] = {ColourInkFullSize, ColourInkPreview, ColourInkRegion, true};
         for (int s : {1, 2, 5, 10, 11, 13, 15, 16})
             t[std::size_t(s)].centreFirst = false;
         return t;
