@@ -7,12 +7,18 @@
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
+#include "imaging/Simd.h"
 #include "styles/BlockMerging.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace limner {
 
@@ -27,7 +33,74 @@ constexpr int kMergeSweeps = 36;
 constexpr int kMergeBase = 15;
 
 inline bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
-inline bool IsMarker(const std::uint8_t* p) { return p[0] == 0 && p[1] == 127 && p[2] == 255; }
+
+// Calls f(x) for the marker pixels of row between columns x0 and x1, left to right. The mask is
+// mostly white, so the row is searched 16 bytes at a time for the marker's green byte.
+template <class F>
+void ForEachMarker(const std::uint8_t* row, int x0, int x1, F f) {
+    const std::uint8_t* p = row + 3 * std::size_t(x0);
+    const std::size_t n = 3 * std::size_t(x1 - x0 + 1);
+    auto check = [&](std::size_t k) {
+        if (k % 3 == 1 && p[k - 1] == 0 && p[k + 1] == 255)
+            f(x0 + int(k / 3));
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const simd::U8x16 hit = simd::Load(p + i) == simd::Splat(127);
+#if defined(__SSE2__)
+        unsigned bits = unsigned(_mm_movemask_epi8((__m128i)hit));
+#else
+        unsigned bits = 0;
+        for (int j = 0; j < 16; ++j)
+            bits |= unsigned(hit[j] != 0) << j;
+#endif
+        for (; bits != 0; bits &= bits - 1)
+            check(i + std::size_t(std::countr_zero(bits)));
+    }
+    for (; i < n; ++i)
+        if (p[i] == 127)
+            check(i);
+}
+
+// Which pixels of the drawing are still unpainted, kept by rows and by columns (64 to a word),
+// so that the rings of a seed step over painted stretches at once.
+class Unpainted {
+public:
+    Unpainted(int w, int h)
+        : rowWords_((std::size_t(w) + 63) / 64), columnWords_((std::size_t(h) + 63) / 64),
+          rows_(rowWords_ * std::size_t(h), ~std::uint64_t(0)), columns_(columnWords_ * std::size_t(w), ~std::uint64_t(0)) {}
+
+    void paint(int x, int y) {
+        rows_[std::size_t(y) * rowWords_ + std::size_t(x) / 64] &= ~(std::uint64_t(1) << (x % 64));
+        columns_[std::size_t(x) * columnWords_ + std::size_t(y) / 64] &= ~(std::uint64_t(1) << (y % 64));
+    }
+    // f(x) for the unpainted pixels of row y, columns a .. b, left to right.
+    template <class F>
+    void inRow(int y, int a, int b, F f) const { Each(rows_.data() + std::size_t(y) * rowWords_, a, b, f); }
+    // f(y) for the unpainted pixels of column x, rows a .. b, top to bottom.
+    template <class F>
+    void inColumn(int x, int a, int b, F f) const { Each(columns_.data() + std::size_t(x) * columnWords_, a, b, f); }
+
+private:
+    template <class F>
+    static void Each(const std::uint64_t* words, int a, int b, F f) {
+        if (a > b)
+            return;
+        const int first = a / 64, last = b / 64;
+        for (int k = first; k <= last; ++k) {
+            std::uint64_t bits = words[k];
+            if (k == first)
+                bits &= ~std::uint64_t(0) << (a % 64);
+            if (k == last && b % 64 != 63)
+                bits &= (std::uint64_t(1) << (b % 64 + 1)) - 1;
+            for (; bits != 0; bits &= bits - 1)
+                f(k * 64 + std::countr_zero(bits));
+        }
+    }
+
+    std::size_t rowWords_, columnWords_;
+    std::vector<std::uint64_t> rows_, columns_;
+};
 
 // Pass 1: patches of mean colour grown from random seeds, then the gaps filled from the photo.
 // Every painted channel stays at most 254, so white marks what is still unpainted.
@@ -35,7 +108,8 @@ class FlatPatches {
 public:
     FlatPatches(const Bitmap& src, Bitmap& dst, RenderContext& ctx)
         : src_(src), dst_(dst), ctx_(ctx), w_(src.width()), h_(src.height()), mask_(w_, h_), canvas_(mask_),
-          top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)), green_(std::size_t(w_)) {
+          unpainted_(w_, h_), top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)),
+          green_(std::size_t(w_)) {
         canvas_.setBrush(kMarker);
     }
 
@@ -49,9 +123,8 @@ private:
 
     int grow(int x, int y, const std::uint8_t* seed, std::int64_t lift);
     void paint(int x, int y, int r, const std::uint8_t* seed);
+    // A still unpainted cell of a ring (painted cells leave the run as it is).
     void visit(int cx, int cy, const std::uint8_t* seed, int tolerance, Run& run) {
-        if (!IsWhite(dst_.row(cy) + 3 * cx))
-            return;
         const std::uint8_t* s = src_.row(cy) + 3 * cx;
         const int d = std::abs(s[0] - seed[0]) + std::abs(s[1] - seed[1]) + std::abs(s[2] - seed[2]);
         if (d < tolerance) {
@@ -71,6 +144,7 @@ private:
     const int w_, h_;
     Bitmap mask_;
     Canvas canvas_;
+    Unpainted unpainted_;
     std::int64_t painted_ = 0;
     // Per column of a patch window: first and last marker row and the number of markers.
     std::vector<int> top_, bottom_, count_;
@@ -149,17 +223,13 @@ int FlatPatches::grow(int x, int y, const std::uint8_t* seed, std::int64_t lift)
         const int left = std::max(x - r, 0), right = std::min(x + r, w_ - 1);
         const int top = std::max(y - r, 0), bottom = std::min(y + r, h_ - 1);
         if (y - r >= 0)
-            for (int cx = left; cx <= right; ++cx)
-                visit(cx, y - r, seed, tolerance, runs[0]);
+            unpainted_.inRow(y - r, left, right, [&](int cx) { visit(cx, y - r, seed, tolerance, runs[0]); });
         if (y + r <= h_ - 1)
-            for (int cx = left; cx <= right; ++cx)
-                visit(cx, y + r, seed, tolerance, runs[1]);
+            unpainted_.inRow(y + r, left, right, [&](int cx) { visit(cx, y + r, seed, tolerance, runs[1]); });
         if (x - r >= 0)
-            for (int cy = top; cy <= bottom; ++cy)
-                visit(x - r, cy, seed, tolerance, runs[2]);
+            unpainted_.inColumn(x - r, top, bottom, [&](int cy) { visit(x - r, cy, seed, tolerance, runs[2]); });
         if (x + r <= w_ - 1)
-            for (int cy = top; cy <= bottom; ++cy)
-                visit(x + r, cy, seed, tolerance, runs[3]);
+            unpainted_.inColumn(x + r, top, bottom, [&](int cy) { visit(x + r, cy, seed, tolerance, runs[3]); });
         const int sum = runs[0].longest + runs[1].longest + runs[2].longest + runs[3].longest;
         if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
             return r;
@@ -179,11 +249,8 @@ void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
     std::fill(count_.begin() + x0, count_.begin() + x1 + 1, 0);
     std::int64_t sb = 0, sg = 0, sr = 0, n = 1;
     for (int cy = y0; cy <= y1; ++cy) {
-        const std::uint8_t* mr = mask_.row(cy);
         const std::uint8_t* s = src_.row(cy);
-        for (int cx = x0; cx <= x1; ++cx) {
-            if (!IsMarker(mr + 3 * cx))
-                continue;
+        ForEachMarker(mask_.row(cy), x0, x1, [&](int cx) {
             sb += s[3 * cx];
             sg += s[3 * cx + 1];
             sr += s[3 * cx + 2];
@@ -191,7 +258,7 @@ void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
             if (count_[std::size_t(cx)]++ == 0)
                 top_[std::size_t(cx)] = cy;
             bottom_[std::size_t(cx)] = cy;
-        }
+        });
     }
     // The bounding box as a column-by-column walk finds it: a column (row) below the minimum
     // replaces the minimum, otherwise one above the maximum replaces the maximum, the maxima
@@ -221,15 +288,13 @@ void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
     // Interior: every marked pixel of the box (kept inside the picture, which the maxima of 1
     // can leave in a one-pixel-wide picture).
     const int bx1 = std::min(maxX, w_ - 1), by1 = std::min(maxY, h_ - 1);
-    for (int cy = minY; cy <= by1; ++cy) {
-        const std::uint8_t* mr = mask_.row(cy);
+    for (int cy = minY; cy <= by1 && minX <= bx1; ++cy) {
         std::uint8_t* d = dst_.row(cy);
-        for (int cx = minX; cx <= bx1; ++cx) {
-            if (IsMarker(mr + 3 * cx)) {
-                std::copy_n(colour, 3, d + 3 * cx);
-                ++painted_;
-            }
-        }
+        ForEachMarker(mask_.row(cy), minX, bx1, [&](int cx) {
+            std::copy_n(colour, 3, d + 3 * cx);
+            unpainted_.paint(cx, cy);
+            ++painted_;
+        });
     }
 
     // Bleed: unmarked (white) mask pixels inside the box with at least 8 pixels of green 127
@@ -252,8 +317,10 @@ void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
                 around += green_[std::size_t(cx)];
             for (int cx = minX + 2; cx <= maxX - 2; ++cx) {
                 around += green_[std::size_t(cx + 2)];
-                if (around >= 8 && IsWhite(mr + 3 * cx))
+                if (around >= 8 && IsWhite(mr + 3 * cx)) {
                     std::copy_n(colour, 3, d + 3 * cx);
+                    unpainted_.paint(cx, cy);
+                }
                 around -= green_[std::size_t(cx - 2)];
             }
             greenRow(cy - 2, -1);
