@@ -9,6 +9,7 @@
 #include "parameters/SoftenAndTexture.h"
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
+#include "styles/PaintingChainsA.h"
 #include "styles/PaintingRecursiveFilter.h"
 #include "styles/PencilSketch.h"
 
@@ -124,6 +125,10 @@ const std::array<StyleChain, kStyleCount>& Table() {
         t[0] = {PencilSketchFullSize, PencilSketchPreview, PencilSketchRegion, true};
         t[4] = {PaintingFullSize, PaintingPreview, PaintingRegion, true};
         t[7] = {Painting4FullSize, Painting4Preview, nullptr, true};
+        t[8] = {WatercolourFullSize, WatercolourPreview, WatercolourRegion, true};
+        t[9] = {OilPaintingFullSize, OilPaintingPreview, OilPaintingRegion, true};
+        t[10] = {PixelationFullSize, PixelationPreview, PixelationRegion, false};
+        t[11] = {ColouredDotsFullSize, ColouredDotsPreview, ColouredDotsRegion, false};
         t[14] = {NoEffectFullSize, NoEffectPreview, NoEffectRegion, false};
         for (int s : {1, 2, 5, 10, 11, 13, 15, 16})
             t[std::size_t(s)].centreFirst = false;
