@@ -6,6 +6,7 @@
 #include "parameters/StyleSettings.h"
 #include "styles/ColouredCirclesFilter.h"
 #include "styles/ColouredSquaresFilter.h"
+#include "styles/ExpressivePaint.h"
 #include "styles/RegionGrowingPaint.h"
 
 #include <functional>
@@ -82,6 +83,35 @@ void ShapesRegion(Bitmap& R, Bitmap& P, RenderContext& ctx) {
 }
 
 } // namespace
+
+// ---- style 20, expressive brushstrokes --------------------------------------------------------
+
+// The painting is laid over the photo in the drawing pane, which shows it as it grows. The
+// renderer sharpens its photo, so it gets a copy: the source picture stays as it is.
+void ExpressiveFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
+    drawing = source;
+    ctx.ShowPartial(drawing);
+    ctx.Yield();
+    Bitmap photo = source;
+    ExpressivePaint(photo, drawing, ctx);
+    SoftenAndTexture(drawing, drawing, ctx.settings);
+    ctx.state.busyStyle = 0;
+}
+
+void ExpressivePreview(PreviewFrame& f, RenderContext& ctx) {
+    Bitmap a = f.S, b = f.S;
+    f.R.setBrush(kWhite);
+    ExpressivePaint(a, b, ctx);
+    SoftenAndTexture(b, f.R, ctx.settings);
+    ctx.state.busy = false;
+    ctx.state.busyStyle = 0;
+}
+
+void ExpressiveRegion(Bitmap& R, Bitmap& P, RenderContext& ctx) {
+    NoPaneRepaint offScreen(ctx);
+    ExpressivePaint(R, P, ctx);
+    FinishRegion(R, P, ctx);
+}
 
 void WatercolourFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     RegionGrowingFullSize(source, drawing, kWatercolourName, ctx);
