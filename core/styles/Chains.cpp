@@ -130,6 +130,7 @@ const std::array<StyleChain, kStyleCount>& Table() {
         t[10] = {PixelationFullSize, PixelationPreview, PixelationRegion, false};
         t[11] = {ColouredDotsFullSize, ColouredDotsPreview, ColouredDotsRegion, false};
         t[14] = {NoEffectFullSize, NoEffectPreview, NoEffectRegion, false};
+        t[15] = {BrushstrokesFullSize, BrushstrokesPreview, BrushstrokesRegion, false};
         t[20] = {ExpressiveFullSize, ExpressivePreview, ExpressiveRegion, true};
         for (int s : {1, 2, 5, 10, 11, 13, 15, 16})
             t[std::size_t(s)].centreFirst = false;

@@ -7,6 +7,7 @@
 #include "styles/ColouredCirclesFilter.h"
 #include "styles/ColouredSquaresFilter.h"
 #include "styles/ExpressivePaint.h"
+#include "styles/RandomStrokesPaint.h"
 #include "styles/RegionGrowingPaint.h"
 
 #include <functional>
@@ -84,6 +85,30 @@ void ShapesRegion(Bitmap& R, Bitmap& P, RenderContext& ctx) {
 
 } // namespace
 
+// ---- style 15, random brushstrokes ------------------------------------------------------------
+
+// The stroke budget follows the drawing's area on entry. The renderer sharpens its photo, so it
+// gets a copy: the source picture stays as it is.
+void BrushstrokesFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
+    Bitmap photo = source;
+    RandomStrokesPaint(photo, drawing, ctx);
+    SoftenAndTexture(drawing, drawing, ctx.settings);
+}
+
+void BrushstrokesPreview(PreviewFrame& f, RenderContext& ctx) {
+    Bitmap a = f.S, b = f.S;
+    f.R.setBrush(kWhite);
+    RandomStrokesPaint(a, b, ctx);
+    SoftenAndTexture(b, f.R, ctx.settings);
+    ctx.state.busy = false;
+}
+
+void BrushstrokesRegion(Bitmap& R, Bitmap& P, RenderContext& ctx) {
+    NoPaneRepaint offScreen(ctx);
+    RandomStrokesPaint(R, P, ctx);
+    FinishRegion(R, P, ctx);
+}
+
 // ---- style 20, expressive brushstrokes --------------------------------------------------------
 
 // The painting is laid over the photo in the drawing pane, which shows it as it grows. The
@@ -112,6 +137,8 @@ void ExpressiveRegion(Bitmap& R, Bitmap& P, RenderContext& ctx) {
     ExpressivePaint(R, P, ctx);
     FinishRegion(R, P, ctx);
 }
+
+// ---- styles 8 to 11 ---------------------------------------------------------------------------
 
 void WatercolourFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     RegionGrowingFullSize(source, drawing, kWatercolourName, ctx);
