@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -24,30 +25,39 @@ namespace {
 constexpr std::int64_t kBudgetCap = 700000000;
 constexpr Colour kPaperColour = MakeColour(255, 255, 245);
 
-// The stamp's paint pixels (red below 250), row by row, each row sorted by column.
+// The stamp's paint pixels (red below 250), row by row, each row sorted by column, with what
+// each takes part in: the tint leaves out the stamp's outer ring, the error before the stroke
+// the last column and row of an odd stamp.
 class StampPixels {
 public:
     struct Pixel {
-        int i, a; // column and red value
+        int i;         // column
+        int a;         // red value
+        bool tinted;   // 0 < i < width - 1 and 0 < j < height - 1
+        bool before;   // i < 2 (width shr 1) and j < 2 (height shr 1)
     };
 
     void build(const Bitmap& brush) {
         pixels_.clear();
-        rowStart_.assign(std::size_t(brush.height()) + 1, 0);
-        for (int j = 0; j < brush.height(); ++j) {
+        const int w = brush.width(), h = brush.height();
+        rowStart_.assign(std::size_t(h) + 1, 0);
+        for (int j = 0; j < h; ++j) {
             rowStart_[std::size_t(j)] = pixels_.size();
             const std::uint8_t* r = brush.row(j);
-            for (int i = 0; i < brush.width(); ++i)
+            for (int i = 0; i < w; ++i)
                 if (r[i * 3 + 2] < 250)
-                    pixels_.push_back({i, r[i * 3 + 2]});
+                    pixels_.push_back({i, r[i * 3 + 2], i > 0 && i < w - 1 && j > 0 && j < h - 1,
+                                       i < 2 * (w >> 1) && j < 2 * (h >> 1)});
         }
-        rowStart_[std::size_t(brush.height())] = pixels_.size();
+        rowStart_[std::size_t(h)] = pixels_.size();
     }
 
-    // The paint pixels of row j with lo <= i <= hi.
+    // The paint pixels of row j, all of them or those with lo <= i <= hi.
+    std::pair<const Pixel*, const Pixel*> row(int j) const {
+        return {pixels_.data() + rowStart_[std::size_t(j)], pixels_.data() + rowStart_[std::size_t(j) + 1]};
+    }
     std::pair<const Pixel*, const Pixel*> row(int j, int lo, int hi) const {
-        const Pixel* b = pixels_.data() + rowStart_[std::size_t(j)];
-        const Pixel* e = pixels_.data() + rowStart_[std::size_t(j) + 1];
+        auto [b, e] = row(j);
         while (b < e && b->i < lo)
             ++b;
         while (e > b && (e - 1)->i > hi)
@@ -58,6 +68,30 @@ public:
 private:
     std::vector<Pixel> pixels_;
     std::vector<std::size_t> rowStart_;
+};
+
+// The nearest-pixel stretch of a 2 (S shr 1) wide window of the painting onto the S x S patch
+// (Bitmap::copyRect's rule: destination centres mapped into the source), as runs of columns that
+// copy consecutive source columns. An even stamp is one run; an odd one repeats its centre.
+struct PatchMap {
+    struct Run {
+        int start, length, source; // patch columns start .. start + length - 1 <- source offset
+    };
+    std::vector<Run> runs;
+    std::vector<int> rows; // source row offset of each patch row
+
+    void build(int size, int window) {
+        runs.clear();
+        rows.assign(std::size_t(size), 0);
+        for (int i = 0; i < size; ++i) {
+            const int o = int((std::int64_t(2 * i + 1) * window) / (2 * std::int64_t(size)));
+            rows[std::size_t(i)] = o;
+            if (!runs.empty() && runs.back().source + runs.back().length == o)
+                ++runs.back().length;
+            else
+                runs.push_back({i, 1, o});
+        }
+    }
 };
 
 // While the gradient strokes are drawn into their work picture, the pane keeps showing the
@@ -101,6 +135,7 @@ private:
     bool firstPhase_ = true;
     Bitmap brush_, patch_;
     StampPixels stamp_;
+    PatchMap map_;
 };
 
 // Draws positions until the painting's red differs from the photo's by at least the precision.
@@ -142,11 +177,12 @@ bool StrokePainter::stroke(int x, int y) {
     // Brush columns and rows whose image point lies strictly inside the picture.
     const int iLo = std::max(0, 1 - ox), iHi = std::min(bw - 1, w_ - 2 - ox);
     const int jLo = std::max(0, 1 - oy), jHi = std::min(bh - 1, h_ - 2 - oy);
+    const bool whole = iLo == 0 && iHi == bw - 1 && jLo == 0 && jHi == bh - 1;
 
     std::int64_t sr = 0, sg = 0, sb = 0, n = 0;
     for (int j = jLo; j <= jHi; ++j) {
         const std::uint8_t* s = src_.row(oy + j);
-        auto [b, e] = stamp_.row(j, iLo, iHi);
+        auto [b, e] = whole ? stamp_.row(j) : stamp_.row(j, iLo, iHi);
         n += e - b;
         for (; b < e; ++b) {
             const std::uint8_t* p = s + (ox + b->i) * 3;
@@ -157,38 +193,68 @@ bool StrokePainter::stroke(int x, int y) {
     }
     const int mr = n > 0 ? int(sr / n) : 0, mg = n > 0 ? int(sg / n) : 0, mb = n > 0 ? int(sb / n) : 0;
 
+    // The patch: the painting under the window (patch pixels whose source lies outside keep
+    // what they held).
     const int pw = patch_.width(), ph = patch_.height();
-    patch_.copyRect({0, 0, pw, ph}, dst_, {x - hw_, y - hh_, x + hw_, y + hh_});
-
-    const int tiHi = std::min(pw, bw) - 2, tjHi = std::min(ph, bh) - 2;
-    for (int j = 1; j <= tjHi; ++j) {
+    for (int j = 0; j < ph; ++j) {
+        const int sy = y - hh_ + map_.rows[std::size_t(j)];
+        if (sy < 0 || sy >= h_)
+            continue;
+        const std::uint8_t* d = dst_.row(sy);
         std::uint8_t* q = patch_.row(j);
-        auto [b, e] = stamp_.row(j, 1, tiHi);
-        for (; b < e; ++b) {
-            std::uint8_t* p = q + b->i * 3;
-            const int a = b->a;
-            p[2] = std::uint8_t((p[2] * a + (255 - a) * mr) >> 8);
-            p[1] = std::uint8_t((p[1] * a + (255 - a) * mg) >> 8);
-            p[0] = std::uint8_t((p[0] * a + (255 - a) * mb) >> 8);
+        for (const PatchMap::Run& r : map_.runs) {
+            const int sx0 = x - hw_ + r.source;
+            const int lo = std::max(0, -sx0), hi = std::min(r.length, w_ - sx0);
+            if (lo < hi)
+                std::memcpy(q + (r.start + lo) * 3, d + (sx0 + lo) * 3, std::size_t(hi - lo) * 3);
         }
     }
 
-    // Errors before and after over the same strictly inside paint pixels (the patch has the
-    // brush's size); the error before leaves out the last column and row of an odd stamp.
+    auto tint = [&](std::uint8_t* p, int a) {
+        p[2] = std::uint8_t((p[2] * a + (255 - a) * mr) >> 8);
+        p[1] = std::uint8_t((p[1] * a + (255 - a) * mg) >> 8);
+        p[0] = std::uint8_t((p[0] * a + (255 - a) * mb) >> 8);
+    };
+    auto diff = [](const std::uint8_t* p, const std::uint8_t* q) {
+        return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+    };
     std::int64_t before = firstPhase_ ? 300000 : -std::int64_t(255 - st_.slot(4)) * hw_;
     std::int64_t after = 0;
-    const int oldI = 2 * hw_ - 1, oldJ = 2 * hh_ - 1;
-    for (int j = jLo; j <= jHi; ++j) {
-        const std::uint8_t* s = src_.row(oy + j);
-        const std::uint8_t* d = dst_.row(oy + j);
-        const std::uint8_t* q = patch_.row(j);
-        auto [b, e] = stamp_.row(j, iLo, iHi);
-        const bool oldRow = j <= oldJ;
-        for (; b < e; ++b) {
-            const int o = (ox + b->i) * 3, t = b->i * 3;
-            after += std::abs(s[o] - q[t]) + std::abs(s[o + 1] - q[t + 1]) + std::abs(s[o + 2] - q[t + 2]);
-            if (oldRow && b->i <= oldI)
-                before += std::abs(s[o] - d[o]) + std::abs(s[o + 1] - d[o + 1]) + std::abs(s[o + 2] - d[o + 2]);
+    if (whole) {
+        // Every paint pixel is strictly inside: tint and both errors in one sweep.
+        for (int j = 0; j < bh; ++j) {
+            const std::uint8_t* s = src_.row(oy + j) + ox * 3;
+            const std::uint8_t* d = dst_.row(oy + j) + ox * 3;
+            std::uint8_t* q = patch_.row(j);
+            auto [b, e] = stamp_.row(j);
+            for (; b < e; ++b) {
+                const int o = b->i * 3;
+                if (b->before)
+                    before += diff(s + o, d + o);
+                if (b->tinted)
+                    tint(q + o, b->a);
+                after += diff(s + o, q + o);
+            }
+        }
+    } else {
+        for (int j = 1; j < bh - 1; ++j) {
+            std::uint8_t* q = patch_.row(j);
+            auto [b, e] = stamp_.row(j);
+            for (; b < e; ++b)
+                if (b->tinted)
+                    tint(q + b->i * 3, b->a);
+        }
+        for (int j = jLo; j <= jHi; ++j) {
+            const std::uint8_t* s = src_.row(oy + j);
+            const std::uint8_t* d = dst_.row(oy + j);
+            const std::uint8_t* q = patch_.row(j);
+            auto [b, e] = stamp_.row(j, iLo, iHi);
+            for (; b < e; ++b) {
+                const int o = (ox + b->i) * 3;
+                after += diff(s + o, q + b->i * 3);
+                if (b->before)
+                    before += diff(s + o, d + o);
+            }
         }
     }
     if (before < 0)
@@ -252,6 +318,7 @@ void StrokePainter::run() {
     hw_ = brush_.width() >> 1;
     hh_ = brush_.height() >> 1;
     stamp_.build(brush_);
+    map_.build(s_, 2 * hw_);
 
     std::int64_t n = 1;
     firstPhase_ = true;
@@ -275,6 +342,7 @@ void StrokePainter::run() {
             hh_ = s_ >> 1;
             n = 0;
             stamp_.build(brush_);
+            map_.build(s_, 2 * hw_);
         }
         if (n % 500 == 0) {
             firstPhase_ = false;
