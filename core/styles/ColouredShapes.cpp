@@ -73,6 +73,10 @@ void ColouredShapesFilter(const Bitmap& src, Bitmap& dst, ColouredShape shape, R
 
     const int w = src.width(), h = src.height();
     dst = Bitmap(w, h, kWhite);
+    if (src.empty()) {
+        ctx.state.busy = false;
+        return;
+    }
     Canvas canvas(dst);
     canvas.setBrush(kWhite);
     canvas.setPen(kWhite, 1);

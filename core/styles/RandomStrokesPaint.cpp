@@ -367,6 +367,13 @@ void StrokePainter::run() {
 
 } // namespace
 
-void RandomStrokesPaint(Bitmap& src, Bitmap& dst, RenderContext& ctx) { StrokePainter(src, dst, ctx).run(); }
+void RandomStrokesPaint(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
+    if (src.empty()) {
+        dst = Bitmap(src.width(), src.height());
+        ctx.state.busy = false;
+        return;
+    }
+    StrokePainter(src, dst, ctx).run();
+}
 
 } // namespace limner

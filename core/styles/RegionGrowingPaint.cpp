@@ -342,9 +342,9 @@ void RegionGrower::edgeStrokes() {
 }
 
 void RegionGrower::run() {
-    if (showsPane())
-        ctx_.ShowPartial(Bitmap(w_, h_, kWhite));
     dst_ = Bitmap(w_, h_, kWhite);
+    if (showsPane())
+        ctx_.ShowPartial(dst_);
     ctx_.ReportProgress(0, 85, 1, 1);
 
     const std::int64_t area = std::int64_t(w_) * h_;
@@ -403,6 +403,12 @@ void RegionGrower::run() {
 } // namespace
 
 void RegionGrowingPaint(const Bitmap& src, Bitmap& dst, std::string_view name, RenderContext& ctx) {
+    if (src.empty()) {
+        // Nothing to seed or paint (an empty manual-brush region).
+        dst = Bitmap(src.width(), src.height());
+        ctx.state.busy = false;
+        return;
+    }
     RegionGrower(src, dst, name == kWatercolourName, ctx).run();
 }
 

@@ -203,7 +203,9 @@ TEST(ColouredShapes, CancelShowsThePartialDrawingOnlyInAFullSizeRender) {
 }
 
 TEST(ColouredShapes, TinyAndThinPicturesDoNotFail) {
-    for (auto [w, h] : limner::testing::TrickySizes()) {
+    auto sizes = limner::testing::TrickySizes();
+    sizes.insert(sizes.end(), {{0, 0}, {0, 5}, {5, 0}}); // an empty manual-brush region
+    for (auto [w, h] : sizes) {
         SCOPED_TRACE(limner::testing::SizeName(w, h));
         for (Filter f : {ColouredSquaresFilter, ColouredCirclesFilter}) {
             const ShapesRun r = Render(f, limner::testing::RandomPicture(w, h, 8), {65, 100, 55, 15, 180}, true);

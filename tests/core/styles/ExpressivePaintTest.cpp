@@ -370,7 +370,9 @@ TEST(ExpressivePaint, CancelInThePreviewAndInTheFullSizeRender) {
 }
 
 TEST(ExpressivePaint, TinyAndThinPicturesDoNotFail) {
-    for (auto [w, h] : limner::testing::TrickySizes()) {
+    auto sizes = limner::testing::TrickySizes();
+    sizes.insert(sizes.end(), {{0, 0}, {0, 5}, {5, 0}}); // an empty manual-brush region
+    for (auto [w, h] : sizes) {
         SCOPED_TRACE(limner::testing::SizeName(w, h));
         TestContext t;
         t.settings.slots = kDefaults;

@@ -298,7 +298,9 @@ TEST(RandomStrokesPaint, CancelEndsTheProgressAndSkipsTheDarkening) {
 }
 
 TEST(RandomStrokesPaint, TinyAndThinPicturesDoNotFail) {
-    for (auto [w, h] : limner::testing::TrickySizes()) {
+    auto sizes = limner::testing::TrickySizes();
+    sizes.insert(sizes.end(), {{0, 0}, {0, 5}, {5, 0}}); // an empty manual-brush region
+    for (auto [w, h] : sizes) {
         SCOPED_TRACE(limner::testing::SizeName(w, h));
         const Bitmap photo = limner::testing::RandomPicture(w, h, 6);
         const Outcome o = Render(photo, photo, Slots({10, 200, 50, 30, 190}));

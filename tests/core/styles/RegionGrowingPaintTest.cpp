@@ -284,7 +284,9 @@ TEST(RegionGrowingPaint, CancelLeavesTheUnpaintedPixelsWhiteAndBusySet) {
 }
 
 TEST(RegionGrowingPaint, TinyAndThinPicturesDoNotFail) {
-    for (auto [w, h] : limner::testing::TrickySizes()) {
+    auto sizes = limner::testing::TrickySizes();
+    sizes.insert(sizes.end(), {{0, 0}, {0, 5}, {5, 0}}); // an empty manual-brush region
+    for (auto [w, h] : sizes) {
         SCOPED_TRACE(limner::testing::SizeName(w, h));
         for (auto name : {kWatercolourName, kImpastoName}) {
             TestContext t;
