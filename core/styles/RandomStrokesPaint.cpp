@@ -195,7 +195,7 @@ bool StrokePainter::stroke(int x, int y) {
 
     // The patch: the painting under the window (patch pixels whose source lies outside keep
     // what they held).
-    const int pw = patch_.width(), ph = patch_.height();
+    const int ph = patch_.height();
     for (int j = 0; j < ph; ++j) {
         const int sy = y - hh_ + map_.rows[std::size_t(j)];
         if (sy < 0 || sy >= h_)
