@@ -2,8 +2,17 @@
 
 #include "imaging/StrokeAngleTable.h"
 #include "main/AppWindows.h"
+#include "main/CropController.h"
 #include "main/MainLayout.h"
+#include "main/PictureExporter.h"
+#include "main/PictureLoader.h"
 #include "main/PicturePane.h"
+#include "main/QtPictures.h"
+#include "main/UserDialogs.h"
+#include "main/ViewController.h"
+#include "session/History.h"
+#include "session/RenderDriver.h"
+#include "session/ZoomMath.h"
 #include "main/SplitterBar.h"
 #include "main/StatusPanel.h"
 #include "main/ToolPanel.h"
@@ -15,9 +24,15 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QProgressBar>
 #include <QPainter>
 #include <QScreen>
@@ -53,12 +68,16 @@ protected:
 };
 
 const char* const kStopQuestion = "Do you really wish to stop the process?";
+const char* const kDrawingHint = "Double-click for full screen preview";
 
-bool AskOkCancel(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowModality(Qt::ApplicationModal);
-    return box.exec() == QMessageBox::Ok;
+// Local files among dropped addresses, in their order.
+QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
 }
 
 } // namespace
@@ -101,7 +120,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     };
     resizeImage_->doubleClicked = [this] { state_.splitterOffset = 10000; };
 
-    hooks_.confirm = [this](const QString& caption, const QString& text) { return AskOkCancel(this, caption, text); };
+    dialogs_ = std::make_unique<QtUserDialogs>();
+    hooks_.confirm = [this](const QString& caption, const QString& text) {
+        return dialogs_->askOkCancel(this, caption, text, QMessageBox::Question);
+    };
+    hooks_.firstShow = [this] { loader_->commandLine(QCoreApplication::arguments()); };
 
     state_.taskbarProgressAvailable = taskbar_.available();
     idle_ = new IdleWatcher([this] { onIdle(); }, this);
@@ -113,10 +136,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     scrollBox2_->picture()->setBitmap(&state_.drawing);
     scrollBox1_->picture()->setCursor(HandCursor());
     scrollBox2_->picture()->setCursor(HandCursor());
+    scrollBox2_->picture()->setToolTip(tr(kDrawingHint));
+    scrollBox1_->setAcceptDrops(true);
     (void)StrokeAngleTable::instance(); // built once, before any renderer needs it
 
-    setUndoAvailable(false);
-    setRedoAvailable(false);
+    view_ = new ViewController(*this);
+    loader_ = new PictureLoader(*this);
+    exporter_ = new PictureExporter(*this);
+    crop_ = new CropController(*this);
+    wireCommands();
+    buildPopupMenus();
+
+    recordSizes();
+    state_.history.clear();
+    saveToHistory(kSourceStep);
+    saveToHistory(kDrawingStep);
+    state_.history.setUndoAvailable(false);
+    state_.history.setRedoAvailable(false);
+    syncHistoryControls();
 
     setMinimumSize(770, 110);
     resize(kClientWidth, kClientHeight + menuHolder->sizeHint().height());
@@ -128,110 +165,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
-
-void MainWindow::buildMenus() {
-    mainMenu1_ = new QMenuBar;
-    mainMenu1_->setObjectName(QStringLiteral("MainMenu1"));
-    mainMenu1_->setNativeMenuBar(false);
-    mainMenu2_ = new QMenuBar;
-    mainMenu2_->setObjectName(QStringLiteral("MainMenu2"));
-    mainMenu2_->setNativeMenuBar(false);
-    menus_->addWidget(mainMenu1_);
-    menus_->addWidget(mainMenu2_);
-
-    auto submenu = [](QMenuBar* bar, QMenu* parentMenu, const char* name, const QString& caption) {
-        QMenu* m = bar ? bar->addMenu(caption) : parentMenu->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-    // Commands that do not work yet stay disabled until their controllers are plugged in.
-    auto item = [this](QWidget* menu, const char* name, const QString& caption, const QKeySequence& keys = {}) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(keys);
-        a->setEnabled(false);
-        menu->addAction(a);
-        return a;
-    };
-    auto separator = [](QMenu* m) { m->addSeparator(); };
-
-    QMenu* file = submenu(mainMenu1_, nullptr, "File1", tr("File"));
-    item(file, "Openpicture1", tr("Open a picture"), QKeySequence(QStringLiteral("Ctrl+O")));
-    item(file, "Savepicture1", tr("Save the drawing as\u2026"), QKeySequence(QStringLiteral("Ctrl+S")));
-    item(file, "Imprimer1", tr("Print\u2026"), QKeySequence(QStringLiteral("Ctrl+P")));
-    separator(file);
-    QAction* quit = item(file, "Quit1", tr("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")));
-    quit->setEnabled(true);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* edit = submenu(mainMenu1_, nullptr, "Edit1", tr("Edit"));
-    item(edit, "Annuler1", tr("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
-    item(edit, "Rtablir1", tr("Redo"), QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
-    separator(edit);
-    item(edit, "Copierledessindanslepressepapier1", tr("Copy drawing to clipboard"),
-         QKeySequence(QStringLiteral("Ctrl+C")));
-    item(edit, "Colleruneimagedepuislepressepapier1", tr("Paste image from clipboard"),
-         QKeySequence(QStringLiteral("Ctrl+V")));
-    item(edit, "Swap1", tr("Swap left and right images"), QKeySequence(Qt::Key_F12));
-    item(edit, "EnregistrerenfonddcranWindows1", tr("Set the drawing as wallpaper"),
-         QKeySequence(QStringLiteral("Ctrl+W")));
-    separator(edit);
-    item(edit, "ModifySourceImage1", tr("Modify source image"), QKeySequence(Qt::Key_F9));
-    item(edit, "Redimensionnerlimagesource1", tr("Resize source image..."), QKeySequence(QStringLiteral("Ctrl+R")));
-    item(edit, "Rotateright1", tr("Rotate right"), QKeySequence(Qt::Key_R));
-    item(edit, "Rotateleft1", tr("Rotate left"), QKeySequence(Qt::Key_L));
-    item(edit, "Automaticcontrast1", tr("Automatic contrast and sharpening"), QKeySequence(QStringLiteral("Ctrl+A")));
-    separator(edit);
-    item(edit, "Sketchit1", tr("Drawing parameters..."), QKeySequence(Qt::Key_F10));
-    item(edit, "Ajoutdetexte1", tr("Add text"), QKeySequence(QStringLiteral("Ctrl+T")));
-    item(edit, "Batchprocessing1", tr("Batch processing..."), QKeySequence(QStringLiteral("Ctrl+B")));
-    item(edit, "Script1", tr("Script"), QKeySequence(Qt::Key_F5));
-
-    QMenu* help = submenu(mainMenu1_, nullptr, "About1", tr("Help"));
-    item(help, "Aideenligne1", tr("Online help"), QKeySequence(Qt::Key_F1));
-    item(help, "Checkforupdate", tr("Check for update"));
-    separator(help);
-    QMenu* languages = submenu(nullptr, help, "Changelangage1", tr("Change language\u2026"));
-    languages->menuAction()->setEnabled(false);
-    QMenu* styles = submenu(nullptr, help, "Changewindowstyle1", tr("Change window style"));
-    auto* styleGroup = new QActionGroup(this);
-    QAction* charcoal = item(styles, "Carbon1", QStringLiteral("Charcoal"));
-    QAction* slate = item(styles, "Slate1", QStringLiteral("Slate"));
-    for (QAction* a : {charcoal, slate}) {
-        a->setCheckable(true);
-        a->setEnabled(true);
-        styleGroup->addAction(a);
-    }
-    charcoal->setChecked(true);
-    connect(charcoal, &QAction::triggered, this, [this] { setSkin(Skin::Charcoal); });
-    connect(slate, &QAction::triggered, this, [this] { setSkin(Skin::Slate); });
-    separator(help);
-    item(help, "Remerciements1", tr("Credits"));
-    item(help, "About2", tr("About Limnerhaven"));
-    item(help, "Unpetitcaf1", tr("How about a coffee?"));
-
-    QAction* cancel = item(mainMenu2_, "Canceloperation1", tr("Interrupt process (ESC)"));
-    cancel->setEnabled(true);
-    connect(cancel, &QAction::triggered, this, &MainWindow::askToStop);
-    item(mainMenu2_, "Saveinprogress1", tr("Save the drawing as\u2026"));
-
-    menus_->setCurrentWidget(mainMenu1_);
-}
-
-void MainWindow::buildToolBar() {
-    const char* const commands[ToolPanel::kIconCount] = {
-        "Openpicture1", "Savepicture1", "Copierledessindanslepressepapier1", "Colleruneimagedepuislepressepapier1",
-        "Annuler1", "Rtablir1", nullptr, "ModifySourceImage1", "Sketchit1", "Ajoutdetexte1", "Imprimer1", "About2",
-        "Aideenligne1", "Unpetitcaf1", nullptr, nullptr, nullptr};
-    for (int n = 1; n <= ToolPanel::kIconCount; ++n) {
-        if (const char* name = commands[n - 1])
-            panel1_->setIconAction(n, action(QString::fromLatin1(name)));
-        else
-            panel1_->icon(n)->setEnabled(false); // crop and zoom come with their controllers
-    }
-    panel1_->setBusyTest([this] { return renderState_.busy; });
-}
 
 QMenuBar* MainWindow::currentMenu() const { return qobject_cast<QMenuBar*>(menus_->currentWidget()); }
 
@@ -260,11 +193,15 @@ void MainWindow::CenterImages() {
     scrollBox2_->centerPicture();
 }
 
-void MainWindow::picturesChanged() {
+void MainWindow::recordSizes() {
     state_.sourceWidth = state_.source.width();
     state_.sourceHeight = state_.source.height();
     state_.drawingWidth = state_.drawing.width();
     state_.drawingHeight = state_.drawing.height();
+}
+
+void MainWindow::picturesChanged() {
+    recordSizes();
     const int zoom = panel1_->zoomTrackBar()->value();
     scrollBox1_->picture()->applyZoom(zoom);
     scrollBox2_->picture()->applyZoom(zoom);
@@ -272,6 +209,150 @@ void MainWindow::picturesChanged() {
 }
 
 void MainWindow::showPictureInfo() { panel2_->setInfo(QString::fromStdString(state_.pictureInfo())); }
+
+void MainWindow::showInfoLine(const QString& text) { panel2_->setInfo(text); }
+
+void MainWindow::setDialogs(std::unique_ptr<UserDialogs> dialogs) {
+    if (dialogs)
+        dialogs_ = std::move(dialogs);
+}
+
+void MainWindow::saveToHistory(int kind) {
+    SaveToHistory(state_, kind);
+    syncHistoryControls();
+}
+
+void MainWindow::syncHistoryControls() {
+    setUndoAvailable(state_.history.undoAvailable());
+    setRedoAvailable(state_.history.redoAvailable());
+}
+
+void MainWindow::undo() {
+    if (renderState_.busy)
+        return;
+    renderState_.cancelRequested = true;
+    const HistoryStep step = Undo(state_);
+    if (step.kind == kDrawingStep)
+        panel2_->setStyleName(QString::fromStdString(state_.drawingStyleName));
+    view_->naturalSize();
+    showPictureInfo();
+    view_->setZoom(100);
+    view_->applyZoom(100);
+    syncHistoryControls();
+    CenterImages();
+    requestPreview({.centre = true, .copyCorner = true, .timerMs = 500});
+}
+
+void MainWindow::redo() {
+    if (renderState_.busy)
+        return;
+    renderState_.cancelRequested = true;
+    const HistoryStep step = Redo(state_);
+    if (step.kind == kDrawingStep)
+        panel2_->setStyleName(QString::fromStdString(state_.drawingStyleName));
+    view_->naturalSize();
+    showPictureInfo();
+    view_->setZoom(100);
+    view_->applyZoom(100);
+    syncHistoryControls();
+    CenterImages();
+    requestPreview({.centre = true, .copyCorner = true, .timerMs = 500});
+}
+
+bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string& styleName) {
+    state_.savedZoom = view_->zoom();
+    popupsEnabled_ = false;
+    renderState_.busy = true;
+    view_->naturalSize();
+    view_->setZoom(100);
+    CenterImages();
+    bool finished = false;
+    QString failure;
+    try {
+        RenderContext ctx = makeRenderContext(settings);
+        finished = RenderFullSize(state_.source, state_.drawing, ctx);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+        progressEnded();
+    }
+    renderState_.busy = false;
+    recordSizes();
+    view_->naturalSize();
+    view_->applyZoom(state_.savedZoom);
+    CenterImages();
+    view_->repaintPanes();
+    state_.drawingIsSource = false;
+    state_.drawingStyleName = styleName;
+    try {
+        saveToHistory(kDrawingStep);
+    } catch (const std::exception& e) {
+        if (failure.isEmpty())
+            failure = QString::fromUtf8(e.what());
+    }
+    popupsEnabled_ = true;
+    panel2_->setStyleName(QString::fromStdString(styleName));
+    if (finished && !batchVisible())
+        state_.showDialogOnIdle = true;
+    if (!failure.isEmpty()) {
+        dialogs_->showError(this, failure);
+        return false;
+    }
+    return finished;
+}
+
+bool MainWindow::picturesStill() const { return idle_->renderDepth() == 0 && !state_.cropDragging; }
+
+void MainWindow::closeManualBrush() {
+    if (windows_ && windows_->manualBrush && windows_->manualBrush->isVisible())
+        windows_->manualBrush->close();
+}
+
+bool MainWindow::textDialogShown() const { return windows_ && windows_->text && windows_->text->isVisible(); }
+
+void MainWindow::closeTextDialog() {
+    if (textDialogShown())
+        windows_->text->close();
+}
+
+bool MainWindow::parametersShown() const {
+    return windows_ && windows_->drawingParameters && windows_->drawingParameters->isVisible();
+}
+
+void MainWindow::closeParameters() {
+    if (parametersShown())
+        windows_->drawingParameters->close();
+}
+
+void MainWindow::showParameters() {
+    if (windows_ && windows_->drawingParameters) {
+        windows_->drawingParameters->show();
+        windows_->drawingParameters->raise();
+    }
+}
+
+void MainWindow::requestPreview(const PreviewRequest& request) {
+    if (hooks_.preview)
+        hooks_.preview(request);
+}
+
+void MainWindow::drawingParametersCommand() {
+    if (windows_ && windows_->drawingParameters && windows_->drawingParameters->isVisible())
+        windows_->drawingParameters->raise();
+    ProcessPendingEvents();
+    if (renderState_.busy)
+        return;
+    closeTextDialog();
+    if (batchVisible())
+        return;
+    showParameters();
+    if (windows_ && windows_->drawingParameters)
+        windows_->drawingParameters->update();
+}
+
+void MainWindow::disableDrawingHint() {
+    state_.drawingHintEnabled = false;
+    scrollBox2_->picture()->setToolTip(QString());
+}
 
 void MainWindow::setUndoAvailable(bool available) {
     action(QStringLiteral("Annuler1"))->setEnabled(available);
@@ -295,6 +376,7 @@ void MainWindow::setSkin(Skin skin) {
 RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
     RenderContext ctx(settings, rng_, renderState_);
     ctx.pictures = &BuiltinPictures::instance();
+    ctx.sourceMeans = {state_.sourceChannelMeans[0], state_.sourceChannelMeans[1], state_.sourceChannelMeans[2]};
     ctx.progress.started = [this] { progressStarted(); };
     ctx.progress.changed = [this](int percent) { progressChanged(percent); };
     ctx.progress.ended = [this] { progressEnded(); };
@@ -333,20 +415,27 @@ void MainWindow::progressEnded() {
 
 bool MainWindow::batchVisible() const { return windows_ && windows_->batch && windows_->batch->isVisible(); }
 
-void MainWindow::askToStop() {
+void MainWindow::askToStop(bool fromMenu) {
     if (batchVisible())
         return; // the batch window has its own stop
     const QString caption = action(QStringLiteral("Canceloperation1"))->text();
     if (!hooks_.confirm || !hooks_.confirm(caption, tr(kStopQuestion)))
         return;
     renderState_.cancelRequested = true;
+    if (fromMenu && hooks_.stopBatchAfterFile)
+        hooks_.stopBatchAfterFile();
     if (windows_ && windows_->drawingParameters)
         windows_->drawingParameters->show();
 }
 
 bool MainWindow::keyPreview(QKeyEvent* key) {
+    const bool keypad = key->modifiers() & Qt::KeypadModifier;
     switch (key->key()) {
     case Qt::Key_Escape:
+        if (state_.cropMode && !state_.cropDragging) {
+            crop_->leave(); // the selection not yet begun is given up
+            return true;
+        }
         if (!renderState_.busy || batchVisible())
             return false;
         askToStop();
@@ -360,15 +449,126 @@ bool MainWindow::keyPreview(QKeyEvent* key) {
         relayoutByOnePixel();
         SetOpacity(this, 255);
         return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        if (!keypad)
+            return false;
+        if (!key->isAutoRepeat())
+            view_->zoomKeyPressed(key->key() == Qt::Key_Plus ? kZoomIn : kZoomOut);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::keyRelease(QKeyEvent* key) {
+    if (!(key->modifiers() & Qt::KeypadModifier) || (key->key() != Qt::Key_Plus && key->key() != Qt::Key_Minus))
+        return false;
+    if (!key->isAutoRepeat())
+        view_->zoomKeyReleased();
+    return true;
+}
+
+bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
+    const bool drawing = pane == scrollBox2_;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (drawing)
+            disableDrawingHint();
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (state_.cropMode) {
+            crop_->pressed(pane, me->position().toPoint());
+            return true;
+        }
+        if (state_.fullScreenJustClosed || (drawing && (state_.manualBrushMode || state_.cropMode)))
+            return false;
+        view_->picturePressed(pane);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (state_.cropDragging)
+            crop_->moved(me->position().toPoint());
+        else
+            view_->pictureMoved();
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (state_.cropDragging) {
+            crop_->released(me->position().toPoint());
+            return true;
+        }
+        view_->pictureReleased(pane);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (drawing)
+            disableDrawingHint();
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !state_.cropMode) {
+            view_->fullScreen(pane);
+            return true;
+        }
+        return false;
+    case QEvent::ToolTip:
+        // The drawing's hint only while no render runs.
+        return renderState_.busy || !state_.drawingHintEnabled;
     default:
         return false;
     }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this)
+    if (!watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
         return keyPreview(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        return keyRelease(static_cast<QKeyEvent*>(event));
+    case QEvent::Wheel:
+        view_->wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    case QEvent::Enter:
+        if (widget == scrollBox1_ || widget == scrollBox2_ || widget->parentWidget() == scrollBox1_ ||
+            widget->parentWidget() == scrollBox2_)
+            panel1_->zoomEdit()->hide();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (widget == scrollBox1_) {
+            auto* de = static_cast<QDropEvent*>(event);
+            if (!DroppedFiles(de->mimeData()).isEmpty())
+                de->acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (widget == scrollBox1_) {
+            auto* de = static_cast<QDropEvent*>(event);
+            const QStringList files = DroppedFiles(de->mimeData());
+            de->acceptProposedAction();
+            if (renderState_.busy)
+                return true;
+            // After the drag has finished with the window system.
+            QTimer::singleShot(0, this, [this, files] { loader_->dropFiles(files); });
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (widget == scrollBox1_->picture())
+        return pictureEvent(scrollBox1_, event);
+    if (widget == scrollBox2_->picture())
+        return pictureEvent(scrollBox2_, event);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -414,7 +614,8 @@ void MainWindow::onIdle() {
     if (isVisible()) {
         renderState_.cancelRequested = false;
         renderState_.busyStyle = 0;
-        renderState_.busy = false;
+        if (!state_.cropMode) // a crop selection holds Busy until the release
+            renderState_.busy = false;
         if (state_.firstIdlePending) {
             state_.firstIdlePending = false;
             // Out of the dispatcher's hands: settings and language may want to show a message.

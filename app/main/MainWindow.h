@@ -10,8 +10,11 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QStackedLayout;
 class QTimer;
@@ -19,13 +22,26 @@ class QTimer;
 namespace limner::app {
 
 struct AppWindows;
+class CropController;
+class PictureExporter;
+class PictureLoader;
 class PicturePane;
+class UserDialogs;
+class ViewController;
 class SplitterBar;
 class StatusPanel;
 class ToolPanel;
 
 // Form1: the two panes, the tool bar, the status bar and the menus, the state every command
 // shares, and the wiring between them. Commands live in their own controllers.
+// What the drawing-parameters dialog is asked to do with its preview when the source changed.
+struct PreviewRequest {
+    bool centre = false;      // preview origin centred on the source, drag offset cleared
+    bool copyCorner = false;  // the source's top-left 200 x 200 shown as the preview at once
+    int timerMs = 0;          // the preview timer started with this interval (0: not started)
+    bool originYZero = false; // with centre: the origin's y is 0 instead (after a resize)
+};
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -37,6 +53,16 @@ public:
 
     // The other windows, as far as they exist (start-up fills them in after this one).
     void setWindows(const AppWindows* windows) { windows_ = windows; }
+    const AppWindows* windows() const { return windows_; }
+
+    // The modal dialogs the commands use; tests put in their own.
+    UserDialogs& dialogs() { return *dialogs_; }
+    void setDialogs(std::unique_ptr<UserDialogs> dialogs);
+
+    ViewController& view() { return *view_; }
+    PictureLoader& loader() { return *loader_; }
+    PictureExporter& exporter() { return *exporter_; }
+    CropController& crop() { return *crop_; }
 
     MainState& state() { return state_; }
     RenderState& renderState() { return renderState_; }
@@ -57,16 +83,52 @@ public:
     // render menu, events processed at check points, partial results shown in the drawing pane.
     RenderContext makeRenderContext(const StyleSettings& settings);
 
-    // After the source or the drawing changed size: record the sizes, centre, repaint.
+    // After the source or the drawing changed size: record the sizes, apply the zoom, centre.
     void picturesChanged();
+    // SourceWidth/SourceHeight and DrawingWidth/DrawingHeight from the pictures.
+    void recordSizes();
     void CenterImages();
+    // Label1: the picture information line with PictureName, or any text.
     void showPictureInfo();
+    void showInfoLine(const QString& text);
     void setUndoAvailable(bool available);
     void setRedoAvailable(bool available);
     void setSkin(Skin skin);
 
+    // SaveToHistory(kind), with the Undo and Redo controls following the history.
+    void saveToHistory(int kind);
+    // Annuler1Click and Rtablir1Click.
+    void undo();
+    void redo();
+    void syncHistoryControls();
+
+    // The render that "Draw!" starts: the drawing rendered at 100 % from the source with these
+    // settings, the zoom put back afterwards, the result recorded in the history under the
+    // style's name and shown in the status bar. A cancelled render is recorded as far as it
+    // got. Returns false when it was cancelled or failed.
+    bool renderFullSize(const StyleSettings& settings, const std::string& styleName);
+
+    // Neither a render on the stack nor a crop selection being dragged: the pictures may be
+    // replaced in place.
+    bool picturesStill() const;
+
+    // The other windows as the commands need them; each does nothing when the window is absent.
+    void closeManualBrush();
+    bool textDialogShown() const;
+    void closeTextDialog();
+    bool parametersShown() const;
+    void closeParameters();
+    void showParameters();
+    bool batchVisible() const;
+    void requestPreview(const PreviewRequest& request);
+    // Sketchit1Click: the drawing-parameters dialog, unless a render or the batch window is on.
+    void drawingParametersCommand();
+
+    // The drawing pane's hint goes after the first press or double click on it.
+    void disableDrawingHint();
+
     // Esc or "Interrupt process (ESC)": asks whether to stop and sets CancelRequested on OK.
-    void askToStop();
+    void askToStop(bool fromMenu = false);
 
     // The idle handler; IdleWatcher calls it whenever the event loop is about to wait.
     void onIdle();
@@ -79,6 +141,16 @@ public:
         std::function<void()> applyLanguage;  // at the first idle moment
         // Question with OK and Cancel; true for OK.
         std::function<bool(const QString& caption, const QString& text)> confirm;
+        // The drawing-parameters dialog's preview after the source changed.
+        std::function<void(const PreviewRequest&)> preview;
+        // A parameter file named on the command line.
+        std::function<void(const QString& path)> loadParameterFile;
+        // The text dialog: its "placed by the user" flag cleared by a new picture; shown again
+        // after a resize closed it.
+        std::function<void()> textPlacementReset;
+        std::function<void()> reopenTextDialog;
+        // The batch window's stop-after-this-file flag, set by "Interrupt process (ESC)".
+        std::function<void()> stopBatchAfterFile;
     };
     Hooks& hooks() { return hooks_; }
 
@@ -89,6 +161,10 @@ protected:
 
 private:
     void buildMenus();
+    void buildPopupMenus();
+    void wireCommands();
+    bool pictureEvent(PicturePane* pane, QEvent* event);
+    bool keyRelease(QKeyEvent* key);
     void buildToolBar();
     void layoutClient();
     void commandLine();
@@ -97,7 +173,6 @@ private:
     void startFadeIn();
     void relayoutByOnePixel();
     bool keyPreview(QKeyEvent* key);
-    bool batchVisible() const;
     void progressStarted();
     void progressChanged(int percent);
     void progressEnded();
@@ -120,6 +195,14 @@ private:
     PicturePane* scrollBox2_ = nullptr;
     SplitterBar* resizeImage_ = nullptr;
     IdleWatcher* idle_ = nullptr;
+    std::unique_ptr<UserDialogs> dialogs_;
+    ViewController* view_ = nullptr;
+    PictureLoader* loader_ = nullptr;
+    PictureExporter* exporter_ = nullptr;
+    CropController* crop_ = nullptr;
+    QMenu* popupMenu1_ = nullptr;
+    QMenu* popupMenu2_ = nullptr;
+    bool popupsEnabled_ = true;
     QTimer* fadeTimer_ = nullptr;
     int fadeStep_ = 0;
     bool shownOnce_ = false;

@@ -1,7 +1,10 @@
 #include "main/PicturePane.h"
 
-#include "imaging/Bitmap.h"
+#include "main/QtPictures.h"
 #include "main/Theme.h"
+#include "resources/BuiltinPictures.h"
+#include "session/PanePainting.h"
+#include "session/ZoomMath.h"
 
 #include <QImage>
 #include <QPaintEvent>
@@ -18,11 +21,20 @@ void PictureView::setBitmap(const Bitmap* bitmap) {
     update();
 }
 
-void PictureView::applyZoom(int zoom) {
-    if (!bitmap_)
-        return;
-    resize(zoom * bitmap_->width() / 100, zoom * bitmap_->height() / 100);
+void PictureView::setNaturalSize() {
+    if (bitmap_)
+        resize(bitmap_->width(), bitmap_->height());
     update();
+}
+
+void PictureView::setZoomedSize(int zoom, int width, int height) {
+    resize(ZoomedSize(zoom, width), ZoomedSize(zoom, height));
+    update();
+}
+
+void PictureView::applyZoom(int zoom) {
+    if (bitmap_)
+        setZoomedSize(zoom, bitmap_->width(), bitmap_->height());
 }
 
 void PictureView::showNow(const Bitmap& picture) {
@@ -31,22 +43,48 @@ void PictureView::showNow(const Bitmap& picture) {
     shownNow_ = nullptr;
 }
 
+void PictureView::setSelection(const Bitmap* shade, const Rect& selection) {
+    shade_ = shade;
+    selection_ = selection;
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent* event) {
     const Bitmap* b = shownNow_ ? shownNow_ : bitmap_;
     QPainter p(this);
-    if (!b || b->empty()) {
-        p.fillRect(event->rect(), PaneBaseColour());
+    const QRect exposed = event->rect();
+    if (!b || b->empty() || width() == 0 || height() == 0) {
+        p.fillRect(exposed, PaneBaseColour());
         return;
     }
-    // Core bitmaps are tightly packed blue-green-red rows: exactly Format_BGR888.
-    const QImage image(b->data(), b->width(), b->height(), qsizetype(b->stride()), QImage::Format_BGR888);
+    // The painter is clipped to the exposed area: a stretched draw only fetches what shows.
+    const QRectF target(0, 0, width(), height());
+    const QImage image = WrapBitmap(*b);
     if (size() == image.size())
-        p.drawImage(event->rect().topLeft(), image, event->rect());
+        p.drawImage(exposed.topLeft(), image, exposed);
     else
-        p.drawImage(rect(), image); // nearest pixel, as the panes stretch
+        p.drawImage(target, image, QRectF(image.rect()));
+
+    if (shade_ && !shownNow_ && selection_.width() > 0 && shade_->width() == b->width() &&
+        shade_->height() == b->height()) {
+        const double sx = double(width()) / b->width(), sy = double(height()) / b->height();
+        const QRectF onScreen(selection_.left * sx, selection_.top * sy, selection_.width() * sx,
+                              selection_.height() * sy);
+        const QImage shade = WrapBitmap(*shade_);
+        p.save();
+        p.setClipRect(onScreen.toAlignedRect().intersected(exposed));
+        if (size() == image.size())
+            p.drawImage(exposed.topLeft(), shade, exposed);
+        else
+            p.drawImage(target, shade, QRectF(shade.rect()));
+        p.restore();
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(onScreen.toAlignedRect().adjusted(0, 0, -1, -1));
+    }
 }
 
-PaneBackground::PaneBackground(QWidget* parent) : QWidget(parent) {
+PaneBackground::PaneBackground(PictureView* picture, QWidget* parent) : QWidget(parent), picture_(picture) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -57,31 +95,57 @@ void PaneBackground::setGuideX(int x) {
     update();
 }
 
+void PaneBackground::setShadowShown(bool on) {
+    if (on == shadow_)
+        return;
+    shadow_ = on;
+    update();
+}
+
 void PaneBackground::paintEvent(QPaintEvent* event) {
+    const BuiltinPictures& pictures = BuiltinPictures::instance();
+    const Bitmap& bg = CurrentSkin() == Skin::Charcoal ? pictures.paneBackgroundCharcoal()
+                                                       : pictures.paneBackgroundSlate();
+    if (work_.width() != width() || work_.height() != height())
+        work_ = Bitmap(width(), height());
+    const QRect g = picture_->geometry();
+    PaintPaneBackground(work_, bg, {g.x(), g.y(), g.width(), g.height(), picture_->isVisible()}, shadow_);
     QPainter p(this);
-    p.fillRect(event->rect(), PaneBaseColour());
-    const QImage& bg = PaneBackgroundPicture(CurrentSkin());
-    if (bg.width() < width() || bg.height() < height())
-        p.drawImage(rect(), bg);
-    else
-        p.drawImage(QPoint((width() - bg.width()) / 2, (height() - bg.height()) / 2), bg);
+    p.drawImage(event->rect().topLeft(), WrapBitmap(work_), event->rect());
     if (guideX_ >= 0) {
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawLine(guideX_, 0, guideX_, height());
     }
 }
 
-PicturePane::PicturePane(int number, QWidget* parent) : QWidget(parent) {
+PicturePane::PicturePane(int number, QWidget* parent) : QWidget(parent), number_(number) {
     setObjectName(QStringLiteral("ScrollBox%1").arg(number));
-    background_ = new PaneBackground(this);
-    background_->setObjectName(QStringLiteral("PaintBox%1").arg(number));
     picture_ = new PictureView(this);
     picture_->setObjectName(QStringLiteral("Image%1").arg(number));
+    background_ = new PaneBackground(picture_, this);
+    background_->setObjectName(QStringLiteral("PaintBox%1").arg(number));
+    background_->lower();
 }
 
 void PicturePane::centerPicture() {
-    picture_->move(width() / 2 - picture_->width() / 2, height() / 2 - picture_->height() / 2);
+    picture_->move(CentredOffset(width(), picture_->width()), CentredOffset(height(), picture_->height()));
     background_->update();
+}
+
+void PicturePane::boundPicture() {
+    picture_->move(BoundOffset(picture_->x(), picture_->width(), width()),
+                   BoundOffset(picture_->y(), picture_->height(), height()));
+    background_->update();
+}
+
+void PicturePane::shiftPicture(int dx, int dy) {
+    picture_->move(picture_->x() + dx, picture_->y() + dy);
+    background_->update();
+}
+
+void PicturePane::repaintPane() {
+    background_->update();
+    picture_->update();
 }
 
 void PicturePane::resizeEvent(QResizeEvent*) {

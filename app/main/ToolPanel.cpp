@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QToolTip>
 
 namespace limner::app {
@@ -75,8 +78,12 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {
     label2_ = new QLabel(QStringLiteral("100%"), this);
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label2_->installEventFilter(this);
+    label2_->setCursor(Qt::IBeamCursor);
     skinEdit1_ = new QLineEdit(this);
     skinEdit1_->setObjectName(QStringLiteral("SkinEdit1"));
+    skinEdit1_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), skinEdit1_));
+    skinEdit1_->installEventFilter(this);
     skinEdit1_->hide();
     trackBar3_ = new QSlider(Qt::Horizontal, this);
     trackBar3_->setObjectName(QStringLiteral("TrackBar3"));
@@ -117,16 +124,26 @@ int ToolPanel::IconAt(int clientX, int icon15Left) {
 bool ToolPanel::iconUsable(int number) const {
     if (number < 1 || number > kIconCount)
         return false;
+    if (number >= 15)
+        return icon(number)->isVisible();
     const QAction* a = actions_[std::size_t(number - 1)];
     return a && a->isEnabled() && icon(number)->isVisible();
 }
 
 void ToolPanel::clickAt(int clientX) {
-    if (busy_ && busy_())
-        return;
     const int n = IconAt(clientX, icon(15)->x());
+    if (busy_ && busy_(n))
+        return;
     if (iconUsable(n))
         actions_[std::size_t(n - 1)]->trigger();
+}
+
+void ToolPanel::showZoomEdit(int zoom) {
+    skinEdit1_->setText(QString::number(zoom));
+    skinEdit1_->show();
+    skinEdit1_->raise();
+    skinEdit1_->setFocus();
+    skinEdit1_->selectAll();
 }
 
 void ToolPanel::placeControls() {
@@ -167,20 +184,59 @@ void ToolPanel::hoverAt(QPoint pos) {
         highlight_->hide();
 }
 
-void ToolPanel::mouseMoveEvent(QMouseEvent* event) { hoverAt(event->position().toPoint()); }
+void ToolPanel::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (skinEdit1_->isVisible() && !skinEdit1_->geometry().adjusted(-10, -10, 10, 10).contains(pos))
+        skinEdit1_->hide();
+    hoverAt(pos);
+}
 
 void ToolPanel::leaveEvent(QEvent*) { hideHighlight(); }
 
 bool ToolPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label2_ && event->type() == QEvent::MouseButtonPress) {
+        showZoomEdit(trackBar3_->value());
+        return true;
+    }
+    if (watched == skinEdit1_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (zoomTyped)
+                zoomTyped(skinEdit1_->text());
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            skinEdit1_->hide();
+            return true;
+        }
+    }
     if (watched == highlight_) {
         if (event->type() == QEvent::MouseMove) {
             auto* me = static_cast<QMouseEvent*>(event);
             hoverAt(highlight_->mapToParent(me->position().toPoint()));
         } else if (event->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() == Qt::LeftButton) {
-                const QPoint inPanel = highlight_->mapToParent(me->position().toPoint());
-                clickAt(inPanel.x() + x()); // the panel sits at its x in the client area
+            const QPoint inPanel = highlight_->mapToParent(me->position().toPoint());
+            const int clientX = inPanel.x() + x(); // the panel sits at its x in the client area
+            const int n = IconAt(clientX, icon(15)->x());
+            if (n >= 15 && n <= kIconCount) {
+                if (busy_ && busy_(n))
+                    return true;
+                pressedIcon_ = n;
+                if (zoomIconPressed)
+                    zoomIconPressed(n, me->button());
+            } else if (me->button() == Qt::LeftButton) {
+                clickAt(clientX);
+            }
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (pressedIcon_ != 0) {
+                const int n = pressedIcon_;
+                pressedIcon_ = 0;
+                if (zoomIconReleased)
+                    zoomIconReleased(n, me->button());
             }
             return true;
         }

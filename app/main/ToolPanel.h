@@ -47,8 +47,18 @@ public:
     // The icon runs the action; it is shown dimmed while the action is disabled.
     void setIconAction(int number, QAction* action);
     void setIconHint(int number, const QString& hint);
-    // While this says yes, clicks on the icons do nothing.
-    void setBusyTest(std::function<bool()> busy) { busy_ = std::move(busy); }
+    // While this says yes for an icon, clicks on it do nothing.
+    void setBusyTest(std::function<bool(int icon)> busy) { busy_ = std::move(busy); }
+
+    // The zoom icons 15, 16 and 17 report presses and releases of either button; the others
+    // run their actions on a left press.
+    std::function<void(int icon, Qt::MouseButton button)> zoomIconPressed;
+    std::function<void(int icon, Qt::MouseButton button)> zoomIconReleased;
+    // Enter in SkinEdit1, with its text.
+    std::function<void(const QString& text)> zoomTyped;
+
+    // SkinEdit1 over Label2, showing the zoom, focused.
+    void showZoomEdit(int zoom);
 
     // Undo and redo show a grey twin while unavailable.
     void setUndoAvailable(bool available);
@@ -81,7 +91,8 @@ private:
     QLabel* label2_;
     QLineEdit* skinEdit1_;
     QSlider* trackBar3_;
-    std::function<bool()> busy_;
+    std::function<bool(int icon)> busy_;
+    int pressedIcon_ = 0;
 };
 
 } // namespace limner::app

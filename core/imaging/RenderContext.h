@@ -45,7 +45,10 @@ struct RenderContext {
     ProgressHooks progress;
     std::function<void()> yield;                         // process pending user-interface events
     std::function<void(const Bitmap&)> showPartial;      // repaint the drawing pane with this picture
-    std::function<void(const Bitmap&)> showPreviewLine;  // preview-only progress marks (where a style draws them)
+    // Preview-only progress marks (where a style draws them): the whole 200 x 200 preview picture
+    // to show in the dialog while the style works.
+    std::function<void(const Bitmap&)> showPreviewLine;
+    std::function<void()> showDialog;                    // bring the drawing-parameters dialog back
 
     bool preview() const { return state.dialogVisible; }
     bool CancelRequested() const { return state.cancelRequested; }
@@ -62,6 +65,8 @@ struct RenderContext {
 
     void Yield() { if (yield) yield(); }
     void ShowPartial(const Bitmap& b) { if (showPartial) showPartial(b); }
+    void ShowPreviewLine(const Bitmap& b) { if (showPreviewLine) showPreviewLine(b); }
+    void ShowDialog() { if (showDialog) showDialog(); }
 
     // The usual check point: in a full-size render (dialog hidden) report progress and process
     // events; then tell whether the renderer must stop.

@@ -11,6 +11,7 @@
 #include "parameters/Textures.h"
 #include "session/RenderDriver.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
 
@@ -106,13 +107,49 @@ int RunSilent(const std::vector<std::string>& args, std::ostream& err) {
     return 0;
 }
 
+// N whole numbers separated by commas.
+template <std::size_t N>
+std::array<int, N> ParseNumbers(const std::string& text, const char* what) {
+    std::array<int, N> v{};
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::size_t comma = k + 1 < N ? text.find(',', start) : text.size();
+        if (comma == std::string::npos)
+            throw Error(std::string(what) + " '" + text + "' needs " + std::to_string(N) +
+                        " numbers separated by commas");
+        v[k] = ParseInteger(text.substr(start, comma - start), what);
+        start = comma + 1;
+    }
+    return v;
+}
+
+// RRGGBB in hexadecimal.
+Colour ParseColour(const std::string& text) {
+    unsigned value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.size() != 6 || ec != std::errc() || ptr != text.data() + text.size())
+        throw Error("colour '" + text + "' is not six hexadecimal digits RRGGBB");
+    return MakeColour(int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF));
+}
+
+int InRange(int value, int low, int high, const char* what) {
+    if (value < low || value > high)
+        throw Error(std::string(what) + " must be " + std::to_string(low) + ".." + std::to_string(high));
+    return value;
+}
+
 // --render STYLE IN OUT [--slots a,b,c,d,e] [--soften] [--texture N] [--strength K] [--frame] [--seed S]
+//                       [frame and text options, see the usage]
 int RunRender(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::optional<std::uint32_t> seed;
     std::string slots;
     bool soften = false, frame = false;
     int texture = 0, strength = 0;
+    FrameSettings frameSettings;
+    bool text = false;
+    TextSettings textSettings;
+    std::optional<int> framePicture;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -132,10 +169,59 @@ int RunRender(const std::vector<std::string>& args) {
             strength = ParseInteger(value(), "texture strength");
         else if (a == "--seed")
             seed = std::uint32_t(ParseInteger(value(), "seed"));
-        else if (a.starts_with("--"))
+        else if (a == "--frame-style") {
+            frameSettings.style = InRange(ParseInteger(value(), "frame style"), 0, 4, "frame style");
+            frame = true;
+        } else if (a == "--frame-picture")
+            framePicture = ParseInteger(value(), "frame picture");
+        else if (a == "--margin")
+            frameSettings.margin = InRange(ParseInteger(value(), "margin"), 0, 1000, "margin");
+        else if (a == "--spacing")
+            frameSettings.panelSpacing = InRange(ParseInteger(value(), "panel spacing"), 0, 500, "panel spacing");
+        else if (a == "--frame-offsets") {
+            const auto o = ParseNumbers<3>(value(), "frame colour offsets");
+            frameSettings.redOffset = InRange(o[0], -255, 255, "a frame colour offset");
+            frameSettings.greenOffset = InRange(o[1], -255, 255, "a frame colour offset");
+            frameSettings.blueOffset = InRange(o[2], -255, 255, "a frame colour offset");
+        } else if (a == "--fill")
+            frameSettings.fillColour = ParseColour(value());
+        else if (a == "--line")
+            frameSettings.lineColour = ParseColour(value());
+        else if (a == "--text") {
+            textSettings.text = value();
+            text = true;
+        } else if (a == "--font")
+            textSettings.fontFamily = value();
+        else if (a == "--font-size")
+            textSettings.pointSize = InRange(ParseInteger(value(), "font size"), 1, 1000, "font size");
+        else if (a == "--bold")
+            textSettings.bold = true;
+        else if (a == "--italic")
+            textSettings.italic = true;
+        else if (a == "--underline")
+            textSettings.underline = true;
+        else if (a == "--strikeout")
+            textSettings.strikeout = true;
+        else if (a == "--no-shadow")
+            textSettings.shadow = false;
+        else if (a == "--text-colour")
+            textSettings.colour = ParseColour(value());
+        else if (a == "--text-position")
+            textSettings.position = InRange(ParseInteger(value(), "text position"), 0, 9, "text position");
+        else if (a == "--text-at") {
+            const auto p = ParseNumbers<2>(value(), "text position x,y");
+            textSettings.position = 0;
+            textSettings.userX = p[0];
+            textSettings.userY = p[1];
+        } else if (a.starts_with("--"))
             throw Error("unknown option " + a);
         else
             positional.push_back(a);
+    }
+    if (framePicture) {
+        const bool coloured = frameSettings.style == 3;
+        InRange(*framePicture, 1, coloured ? 5 : 12, coloured ? "coloured frame picture" : "frame picture");
+        frameSettings.realisticPicture = frameSettings.colouredPicture = *framePicture;
     }
     if (positional.size() != 3)
         throw Error("--render needs STYLE IN OUT");
@@ -159,6 +245,9 @@ int RunRender(const std::vector<std::string>& args) {
     }
     settings.soften = soften;
     settings.addFrame = frame;
+    settings.frame = frameSettings;
+    settings.addText = text;
+    settings.text = textSettings;
     if (texture != 0) {
         if (texture < 1 || texture > kPaperTextureCount)
             throw Error("texture number must be 1..10");
@@ -203,6 +292,13 @@ std::string CommandLineUsage() {
            "      Render IN in style STYLE (1..27) and write OUT as PNG, JPEG (quality 92) or BMP by\n"
            "      its extension. Missing slots take the style's defaults; K is 1 light, 2 normal,\n"
            "      3 strong; --seed makes every style repeat exactly.\n"
+           "      Frame: --frame-style F (0 simple, 1 lined, 2 realistic, 3 coloured, 4 horizontal\n"
+           "      triptych; implies --frame) --frame-picture K (realistic 1..12, coloured 1..5)\n"
+           "      --margin M (0..1000, 150) --spacing S (triptych, 0..500, 75) --fill RRGGBB (000000)\n"
+           "      --line RRGGBB (FFFFFF) --frame-offsets R,G,B (coloured frame, -255..255 each).\n"
+           "      Text: --text TEXT (adds it) --font FAMILY (DejaVu Sans) --font-size POINTS (12)\n"
+           "      --bold --italic --underline --strikeout --no-shadow --text-colour RRGGBB (FFFFFF)\n"
+           "      --text-position P (1 top left .. 9 bottom right, 9) or --text-at X,Y.\n"
            "  limnerhaven --help\n";
 }
 

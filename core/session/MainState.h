@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
+#include "session/History.h"
 
 #include <array>
 #include <cstdint>
@@ -42,6 +43,7 @@ struct MainState {
 
     // Mean red, green and blue of the source; kept up to date by the history.
     std::array<std::int64_t, 3> sourceChannelMeans{116, 149, 69};
+    History history;
 
     bool taskbarProgressAvailable = false;
     bool firstIdlePending = true;             // settings, language and fade-in still to come

@@ -11,12 +11,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace limner {
 
 namespace {
+
+using U8x8 = std::uint8_t __attribute__((vector_size(8)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+
+U16x8 Widen(const std::uint8_t* p) {
+    U8x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, U16x8);
+}
 
 // One smoothing pass over rows 2..H-2, columns 2..W-3: the mean of the 14 neighbours (the 5-wide
 // rows above and below and the two pixels either side) replaces the pixel unless it differs by
@@ -25,34 +35,47 @@ void SmoothingPass(const Bitmap& in, const Bitmap& orig, Bitmap& out, int limit)
     const int w = in.width(), h = in.height();
     if (w < 5 || h < 4)
         return;
-    std::vector<int> column(std::size_t(w) * 3);
+    const int n = w * 3;
+    // Column sums of three rows, then the byte means of the 14 neighbours, lane by lane.
+    std::vector<std::uint16_t> column(std::size_t(n) + 8);
+    std::vector<std::uint8_t> mean(std::size_t(n) + 8);
     for (int y = 2; y <= h - 2; ++y) {
         const std::uint8_t* a = in.row(y - 1);
         const std::uint8_t* c = in.row(y);
         const std::uint8_t* b = in.row(y + 1);
-        for (int i = 0; i < w * 3; ++i)
-            column[std::size_t(i)] = a[i] + c[i] + b[i];
+        std::uint16_t* col = column.data();
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const U16x8 sum = Widen(a + i) + Widen(c + i) + Widen(b + i);
+            std::memcpy(col + i, &sum, sizeof sum);
+        }
+        for (; i < n; ++i)
+            col[i] = std::uint16_t(a[i] + c[i] + b[i]);
+        std::uint8_t* m = mean.data();
+        i = 6;
+        for (; i + 8 <= n - 6; i += 8) {
+            U16x8 s0, s1, s2, s3, s4;
+            std::memcpy(&s0, col + i - 6, sizeof s0);
+            std::memcpy(&s1, col + i - 3, sizeof s1);
+            std::memcpy(&s2, col + i, sizeof s2);
+            std::memcpy(&s3, col + i + 3, sizeof s3);
+            std::memcpy(&s4, col + i + 6, sizeof s4);
+            const U16x8 sum = s0 + s1 + s2 + s3 + s4 - Widen(c + i);
+            const U8x8 q = __builtin_convertvector(sum / 14, U8x8);
+            std::memcpy(m + i, &q, sizeof q);
+        }
+        for (; i < n - 6; ++i)
+            m[i] = std::uint8_t((col[i - 6] + col[i - 3] + col[i] + col[i + 3] + col[i + 6] - c[i]) / 14);
+
         const std::uint8_t* o = orig.row(y);
         std::uint8_t* d = out.row(y);
-        const int* col = column.data();
         for (int x = 2; x <= w - 3; ++x) {
-            const int i = x * 3;
-            int mean[3];
-            int diff = 0;
-            for (int k = 0; k < 3; ++k) {
-                const int sum = col[i - 6 + k] + col[i - 3 + k] + col[i + k] + col[i + 3 + k] + col[i + 6 + k] - c[i + k];
-                mean[k] = sum / 14;
-                diff = std::max(diff, std::abs(mean[k] - c[i + k]));
-            }
-            if (limit < diff) {
-                d[i] = o[i];
-                d[i + 1] = o[i + 1];
-                d[i + 2] = o[i + 2];
-            } else {
-                d[i] = std::uint8_t(mean[0]);
-                d[i + 1] = std::uint8_t(mean[1]);
-                d[i + 2] = std::uint8_t(mean[2]);
-            }
+            const int k = x * 3;
+            const int d0 = std::abs(m[k] - c[k]), d1 = std::abs(m[k + 1] - c[k + 1]), d2 = std::abs(m[k + 2] - c[k + 2]);
+            const std::uint8_t* from = limit < std::max({d0, d1, d2}) ? o + k : m + k;
+            d[k] = from[0];
+            d[k + 1] = from[1];
+            d[k + 2] = from[2];
         }
     }
 }

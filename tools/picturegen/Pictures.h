@@ -34,8 +34,8 @@ Bitmap MakeSplashBanner(const std::string& fontPath);
 // Application icons and cursor, written as RGBA PNG files into dir.
 void MakeIcons(const std::string& dir);
 
-// The sample photo from a source photograph (scaled), and the placeholder drawing.
+// The sample photo from a source photograph (scaled), and the drawing made from it.
 Bitmap MakeSamplePhoto(const Bitmap& source);
-Bitmap MakeSampleDrawingPlaceholder(const Bitmap& photo);
+Bitmap MakeSampleDrawing(const Bitmap& photo);
 
 } // namespace picturegen

@@ -2,7 +2,13 @@
 #include "Pictures.h"
 #include "Strokes.h"
 
+#include "imaging/ChannelMeans.h"
 #include "imaging/Error.h"
+#include "imaging/RenderContext.h"
+#include "imaging/Rng.h"
+#include "parameters/StyleCatalogue.h"
+#include "parameters/StyleSettings.h"
+#include "session/RenderDriver.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -256,20 +262,20 @@ Bitmap MakeSamplePhoto(const Bitmap& source) {
     return ToBitmap(ResizeLanczos(source, w, h));
 }
 
-Bitmap MakeSampleDrawingPlaceholder(const Bitmap& photo) {
-    // Stands in for the sample drawing until the pencil style can render it: the photo in grey,
-    // lifted towards paper white.
-    Bitmap b(photo.width(), photo.height());
-    for (int y = 0; y < photo.height(); ++y) {
-        const std::uint8_t* s = photo.row(y);
-        std::uint8_t* d = b.row(y);
-        for (int x = 0; x < photo.width(); ++x) {
-            const double g = (s[3 * x] * 0.114 + s[3 * x + 1] * 0.587 + s[3 * x + 2] * 0.299) / 255;
-            const std::uint8_t v = ToByte(255 * (0.12 + 0.88 * std::pow(g, 0.8)));
-            d[3 * x] = d[3 * x + 1] = d[3 * x + 2] = v;
-        }
-    }
-    return b;
+Bitmap MakeSampleDrawing(const Bitmap& photo) {
+    using namespace limner;
+    // The sample photo as "Pencil sketch 1" draws it at its defaults, through the full-size chain.
+    StyleSettings settings;
+    settings.style = 0;
+    for (int k = 0; k < kSlotCount; ++k)
+        settings.slots[std::size_t(k)] = StyleDefault(0, k);
+    Rng rng(1);
+    RenderState state;
+    RenderContext ctx(settings, rng, state);
+    ctx.sourceMeans = ComputeChannelMeans(photo);
+    Bitmap drawing = photo;
+    RenderFullSize(photo, drawing, ctx);
+    return drawing;
 }
 
 } // namespace picturegen

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         return p;
     };
     entries.push_back({"sample_photo", "jpg", photo});
-    entries.push_back({"sample_drawing", "jpg", [&] { return MakeSampleDrawingPlaceholder(photo()); }});
+    entries.push_back({"sample_drawing", "jpg", [&] { return MakeSampleDrawing(photo()); }});
     entries.push_back({"pane_background_charcoal", "png", [] { return MakePaneBackground(1920, 1080, false); }});
     entries.push_back({"pane_background_slate", "png", [] { return MakePaneBackground(1920, 1200, true); }});
     entries.push_back({"splash_banner", "png", [] { return MakeSplashBanner(LIMNER_BANNER_FONT); }});

@@ -1,3 +1,4 @@
+#include "imaging/ChannelMeans.h"
 #include "main/MainLayout.h"
 #include "main/MainWindow.h"
 #include "main/PicturePane.h"
@@ -86,7 +87,9 @@ TEST_F(MainWindowTest, InitialStateFields) {
     EXPECT_TRUE(s.drawingIsSource);
     EXPECT_TRUE(s.drawingHintEnabled);
     EXPECT_TRUE(s.firstIdlePending);
-    EXPECT_EQ(s.sourceChannelMeans, (std::array<std::int64_t, 3>{116, 149, 69}));
+    // Recording the sample photo at start-up replaced the defaults by its own means.
+    const ChannelMeans sample = ComputeChannelMeans(BuiltinPictures::instance().samplePhoto());
+    EXPECT_EQ(s.sourceChannelMeans, (std::array<std::int64_t, 3>{sample.red, sample.green, sample.blue}));
     EXPECT_FALSE(window.renderState().busy);
 }
 

@@ -2,12 +2,16 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/NeighbourhoodFilters.h"
+#include "imaging/PixelAdjust.h"
+#include "parameters/SoftenAndTexture.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 using namespace limner;
@@ -31,7 +35,74 @@ Bitmap Noise(int w, int h) {
     return b;
 }
 
+// The renderer written out plainly, pixel by pixel, as the reference for the fast one.
+Bitmap Reference(Bitmap src, RenderContext& ctx) {
+    const StyleSettings& st = ctx.settings;
+    SoftBlur(src);
+    const Bitmap orig = src;
+    Bitmap dst = src;
+    SoftBlur(src);
+    AdjustSaturation(src, 15, nullptr);
+    AdjustSaturation(src, 15, nullptr);
+    LocalSharpen(src, 100, ctx.sourceMeans, nullptr);
+    AdjustBrightness(src, 25);
+    const int w = src.width(), h = src.height();
+    for (int k = 0; k <= st.slot(2); ++k) {
+        for (int y = 2; y <= h - 2; ++y)
+            for (int x = 2; x <= w - 3; ++x) {
+                int sum[3] = {0, 0, 0};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        if (dy == 0 && dx == 0)
+                            continue;
+                        const Colour c = src.pixel(x + dx, y + dy);
+                        sum[0] += RedOf(c);
+                        sum[1] += GreenOf(c);
+                        sum[2] += BlueOf(c);
+                    }
+                const Colour c = src.pixel(x, y);
+                const int m[3] = {sum[0] / 14, sum[1] / 14, sum[2] / 14};
+                const int d = std::max({std::abs(m[0] - RedOf(c)), std::abs(m[1] - GreenOf(c)), std::abs(m[2] - BlueOf(c))});
+                dst.setPixel(x, y, st.slot(0) / 2 < d ? orig.pixel(x, y) : MakeColour(m[0], m[1], m[2]));
+            }
+        src = dst;
+    }
+    src = orig;
+    SoftBlur(src);
+    const int t = 255 - st.slot(1);
+    auto dist = [](Colour a, Colour b) {
+        return std::abs(RedOf(a) - RedOf(b)) + std::abs(GreenOf(a) - GreenOf(b)) + std::abs(BlueOf(a) - BlueOf(b));
+    };
+    for (int y = 1; y < h; ++y)
+        for (int x = 1; x < w; ++x) {
+            const Colour s = src.pixel(x, y), d = dst.pixel(x, y);
+            if (dist(src.pixel(x - 1, y), s) >= t || dist(src.pixel(x, y - 1), s) >= t) {
+                dst.setPixel(x, y, MakeColour(RedOf(s) * 98 / 100, GreenOf(s) * 98 / 100, BlueOf(s) * 98 / 100));
+            } else {
+                auto shift = [&](int v) { return std::clamp(v + st.slot(3) - 127, 0, 255); };
+                dst.setPixel(x, y, MakeColour(shift(RedOf(d)), shift(GreenOf(d)), shift(BlueOf(d))));
+            }
+        }
+    SoftBlur(dst);
+    if (st.texture)
+        ApplyPaperTexture(dst, st.texturePicture, TextureStrengthValue(st.textureStrength));
+    return dst;
+}
+
 } // namespace
+
+TEST(PaintingRecursiveFilter, MatchesAPlainReference) {
+    for (auto [w, h, passes] : std::vector<std::tuple<int, int, int>>{{37, 23, 3}, {5, 4, 1}, {64, 9, 0}, {19, 31, 6}}) {
+        Fixture f;
+        f.settings.slots = {40, 230, passes, 150, 0};
+        f.settings.texture = true;
+        f.settings.texturePicture = Noise(16, 16);
+        Bitmap photo = Noise(w, h), out;
+        const Bitmap expected = Reference(photo, f.ctx);
+        PaintingRecursiveFilter(photo, out, f.ctx);
+        EXPECT_EQ(out, expected) << w << "x" << h;
+    }
+}
 
 TEST(PaintingRecursiveFilter, WithEveryPixelAnEdgeTheSoftenedPhotoComesBackDarkened) {
     // Edge intensity 255 makes the threshold 0: every pixel of rows and columns from 1 takes the

@@ -1,0 +1,180 @@
+#include "main/PictureExporter.h"
+
+#include "imaging/Codecs.h"
+#include "main/MainWindow.h"
+#include "main/QtPictures.h"
+#include "main/StatusPanel.h"
+#include "main/UserDialogs.h"
+#include "main/ViewController.h"
+#include "session/History.h"
+#include "session/PictureNames.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace limner::app {
+
+namespace {
+
+std::string Std(const QString& s) { return s.toStdString(); }
+
+void Gsettings(const QStringList& args) { QProcess::startDetached(QStringLiteral("gsettings"), args); }
+
+} // namespace
+
+void ApplyDesktopWallpaper(const QString& path) {
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
+    const QString uri = QUrl::fromLocalFile(path).toString();
+    if (desktop.contains(QLatin1String("CINNAMON"))) {
+        Gsettings({QStringLiteral("set"), QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-uri"), uri});
+        Gsettings({QStringLiteral("set"), QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-options"),
+                   QStringLiteral("stretched")});
+    } else if (desktop.contains(QLatin1String("MATE"))) {
+        Gsettings({QStringLiteral("set"), QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), path});
+        Gsettings({QStringLiteral("set"), QStringLiteral("org.mate.background"), QStringLiteral("picture-options"),
+                   QStringLiteral("stretched")});
+    } else if (desktop.contains(QLatin1String("GNOME")) || desktop.contains(QLatin1String("UNITY")) ||
+               desktop.contains(QLatin1String("BUDGIE"))) {
+        const QString schema = QStringLiteral("org.gnome.desktop.background");
+        Gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri});
+        Gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), uri});
+        Gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-options"), QStringLiteral("stretched")});
+    }
+}
+
+PictureExporter::PictureExporter(MainWindow& window) : QObject(&window), w_(window) {
+    wallpaperPath = [] {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty())
+            folder = QDir::homePath();
+        return folder + QStringLiteral("/Limnerhaven.bmp");
+    };
+    applyWallpaper = ApplyDesktopWallpaper;
+}
+
+QStringList PictureExporter::SaveFilters() {
+    return {QStringLiteral("JPG Image files (*.jpg *.jpeg)"), QStringLiteral("PNG Image files (*.png)"),
+            QStringLiteral("BMP Image files (*.bmp)")};
+}
+
+bool PictureExporter::mayOverwrite(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return true;
+    return w_.dialogs().askOkCancel(&w_, QStringLiteral("Limnerhaven"),
+                                    tr("A file with this name already exists. Do you wish to overwrite it?"),
+                                    QMessageBox::Warning);
+}
+
+void PictureExporter::writeDrawing(QString path, int filterIndex, bool inProgress) {
+    const MainState& s = w_.state();
+    std::vector<std::uint8_t> bytes;
+    switch (filterIndex) {
+    case 2:
+        bytes = EncodePng(s.drawing, inProgress ? PngAlpha::Opaque : PngAlpha::BlackTransparent, 3);
+        path = QString::fromStdString(WithPngExtension(Std(path)));
+        if (!mayOverwrite(path))
+            return;
+        break;
+    case 3:
+        bytes = EncodeBmp(s.drawing);
+        if (!mayOverwrite(path))
+            return;
+        break;
+    default:
+        bytes = EncodeJpeg(s.drawing, 92);
+        PatchJpegDpi(bytes, s.pictureDpi);
+        path = QString::fromStdString(WithJpegExtension(Std(path)));
+        if (QFileInfo::exists(path) && w_.parametersShown())
+            w_.closeParameters();
+        if (!mayOverwrite(path))
+            return;
+        break;
+    }
+    WriteFileAtomic(Std(path), bytes);
+}
+
+void PictureExporter::runSaveDialog(bool inProgress) {
+    const MainState& s = w_.state();
+    const int percent = w_.statusPanel()->progressBar()->value();
+    const std::string name =
+        inProgress ? DefaultSaveNameInProgress(s.pictureName, percent) : DefaultSaveName(s.pictureName);
+    const std::optional<UserDialogs::SaveChoice> choice = w_.dialogs().savePicture(
+        &w_, QString::fromStdString(s.saveFolder), QString::fromStdString(name), SaveFilters(), QStringLiteral("jpg"));
+    if (choice) {
+        saveDialogFileName_ = choice->path;
+        try {
+            writeDrawing(choice->path, choice->filterIndex, inProgress);
+        } catch (const std::exception& e) {
+            w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
+            return; // the save folder stays as it was
+        }
+    }
+    w_.state().saveFolder = FolderOf(Std(saveDialogFileName_));
+}
+
+void PictureExporter::save() {
+    ProcessPendingEvents();
+    if (!w_.renderState().busy) {
+        w_.view().setZoom(100);
+        ProcessPendingEvents();
+        runSaveDialog(false);
+        return;
+    }
+    w_.state().saveFolder = FolderOf(Std(saveDialogFileName_));
+}
+
+void PictureExporter::saveInProgress() { runSaveDialog(true); }
+
+void PictureExporter::copy() {
+    if (w_.renderState().busy || w_.textDialogShown())
+        return;
+    w_.view().setZoom(100);
+    w_.view().naturalSize();
+    WaitWhilePainting(200);
+    QApplication::clipboard()->setImage(CopyToQImage(w_.state().drawing));
+    WaitWhilePainting(500);
+}
+
+void PictureExporter::setAsWallpaper() {
+    const QString path = wallpaperPath();
+    try {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WriteFileAtomic(Std(path), EncodeBmp(w_.state().drawing));
+    } catch (const std::exception& e) {
+        w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
+        return;
+    }
+    ProcessPendingEvents();
+    WaitWhilePainting(500);
+    if (applyWallpaper)
+        applyWallpaper(path);
+}
+
+void PictureExporter::swap() {
+    if (!w_.picturesStill())
+        return;
+    MainState& s = w_.state();
+    ViewController& view = w_.view();
+    view.setZoom(100);
+    view.naturalSize();
+    std::swap(s.source, s.drawing);
+    view.setZoom(100);
+    w_.recordSizes();
+    view.applyZoom(100);
+    w_.CenterImages();
+    w_.showPictureInfo();
+    s.drawingIsSource = true;
+    w_.statusPanel()->setStyleName({});
+    s.drawingStyleName.clear();
+    w_.saveToHistory(kSourceStep);
+    w_.saveToHistory(kDrawingStep);
+    w_.requestPreview({.centre = true, .copyCorner = true, .timerMs = 500});
+}
+
+} // namespace limner::app

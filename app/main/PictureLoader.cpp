@@ -1,0 +1,328 @@
+#include "main/PictureLoader.h"
+
+#include "imaging/AutoContrast.h"
+#include "imaging/Codecs.h"
+#include "imaging/Error.h"
+#include "imaging/Geometry.h"
+#include "main/Download.h"
+#include "main/MainWindow.h"
+#include "main/PicturePane.h"
+#include "main/QtPictures.h"
+#include "main/StatusPanel.h"
+#include "main/UserDialogs.h"
+#include "main/ViewController.h"
+#include "session/History.h"
+#include "session/PictureNames.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace limner::app {
+
+namespace {
+
+// The hourglass for the length of a command, whichever way it ends.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+std::string Std(const QString& s) { return s.toStdString(); }
+
+} // namespace
+
+PictureLoader::PictureLoader(MainWindow& window) : QObject(&window), w_(window) {}
+
+QString PictureLoader::OpenFilter() {
+    // The patterns in the form Qt's dialogs read (they match either case).
+    return QStringLiteral("Image files (*.bmp *.jpg *.jpeg *.png)");
+}
+
+void PictureLoader::open() {
+    if (w_.renderState().busy)
+        return;
+    MainState& s = w_.state();
+    ViewController& view = w_.view();
+    const int previousDpi = s.pictureDpi;
+    const int previousZoom = view.zoom();
+    w_.closeManualBrush();
+    s.pictureDpi = kDefaultDpi;
+
+    if (w_.parametersShown()) {
+        // Its preview render stops; give it a second to unwind, painting meanwhile.
+        w_.renderState().cancelRequested = true;
+        w_.closeParameters();
+        WaitWhilePainting(1001);
+    }
+    w_.closeTextDialog();
+    view.setZoom(100);
+    view.naturalSize();
+
+    const QString chosen = w_.dialogs().openPicture(&w_, QString::fromStdString(s.openFolder), OpenFilter());
+    WaitCursor hourglass;
+    if (!chosen.isEmpty()) {
+        Bitmap picture;
+        int dpi = kDefaultDpi;
+        try {
+            picture = ReadPictureFile(Std(chosen));
+            if (ExtensionKind(Std(chosen)) == PictureExtension::Jpeg)
+                dpi = ReadJpegDpi(Std(chosen));
+        } catch (const std::exception& e) {
+            // Nothing of the window changes: the old picture keeps its resolution and zoom.
+            s.pictureDpi = previousDpi;
+            view.applyZoom(previousZoom);
+            w_.CenterImages();
+            QGuiApplication::restoreOverrideCursor();
+            w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        openDialogFileName_ = chosen;
+        s.pictureDpi = dpi;
+        s.source = std::move(picture);
+        s.drawing = s.source;
+        w_.recordSizes();
+        view.naturalSize();
+        view.setZoom(100);
+        w_.requestPreview({.centre = true});
+        s.openFolder = FolderOf(Std(chosen));
+    }
+
+    if (!openDialogFileName_.isEmpty()) {
+        s.history.setUndoAvailable(true);
+        s.pictureName = FileNameOf(Std(openDialogFileName_));
+        w_.showPictureInfo();
+    }
+    w_.saveToHistory(kSourceStep);
+    w_.statusPanel()->setStyleName({});
+    s.drawingStyleName.clear();
+    s.drawingIsSource = true;
+    w_.saveToHistory(kDrawingStep);
+    view.applyZoom(view.fittedZoom(true));
+    w_.CenterImages();
+    if (!w_.batchVisible()) {
+        w_.showParameters();
+        ProcessPendingEvents();
+    }
+}
+
+void PictureLoader::applyLoadedFile(const QString& path, Bitmap picture) {
+    MainState& s = w_.state();
+    ViewController& view = w_.view();
+    w_.renderState().cancelRequested = true;
+    w_.closeManualBrush();
+    view.setZoom(100);
+    s.source = std::move(picture);
+    view.naturalSize();
+    openDialogFileName_ = path;
+    w_.closeTextDialog();
+    if (w_.hooks().textPlacementReset)
+        w_.hooks().textPlacementReset();
+    s.drawing = s.source;
+    view.naturalSize();
+    view.setZoom(100);
+    ProcessPendingEvents();
+    w_.recordSizes();
+    s.history.setUndoAvailable(true);
+    w_.showInfoLine(QString::fromStdString(PictureInfoLine(Std(path), s.sourceWidth, s.sourceHeight, s.pictureDpi)));
+    w_.CenterImages();
+    s.drawingIsSource = true;
+    w_.statusPanel()->setStyleName({});
+    s.drawingStyleName.clear();
+    w_.saveToHistory(kSourceStep);
+    w_.saveToHistory(kDrawingStep);
+}
+
+bool PictureLoader::loadImageFile(const QString& path) {
+    if (ExtensionKind(Std(path)) == PictureExtension::Other) {
+        w_.renderState().cancelRequested = true;
+        w_.closeManualBrush();
+        w_.view().setZoom(100);
+        w_.view().naturalSize();
+        return false;
+    }
+    Bitmap picture;
+    try {
+        picture = ReadPictureFile(Std(path));
+    } catch (const std::exception& e) {
+        w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
+        return false;
+    }
+    applyLoadedFile(path, std::move(picture));
+    return true;
+}
+
+void PictureLoader::dropFiles(const QStringList& paths) {
+    if (w_.renderState().busy || paths.isEmpty())
+        return;
+    const QString path = paths.constFirst();
+    if (ExtensionKind(Std(path)) == PictureExtension::Other) {
+        w_.saveToHistory(kSourceStep);
+        loadImageFile(path);
+    } else {
+        Bitmap picture;
+        try {
+            picture = ReadPictureFile(Std(path));
+        } catch (const std::exception& e) {
+            w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
+            return;
+        }
+        w_.saveToHistory(kSourceStep); // the current source once more, before it is replaced
+        applyLoadedFile(path, std::move(picture));
+    }
+    if (w_.parametersShown())
+        w_.requestPreview({.timerMs = 500});
+}
+
+void PictureLoader::paste() {
+    if (w_.renderState().busy || w_.textDialogShown())
+        return;
+    MainState& s = w_.state();
+    ViewController& view = w_.view();
+    const QImage clip = QApplication::clipboard()->image();
+    if (!clip.isNull()) {
+        s.source = FromQImage(clip);
+        s.pictureName = kDefaultPictureName;
+        s.drawingStyleName.clear();
+        view.naturalSize();
+    }
+    ProcessPendingEvents();
+    WaitWhilePainting(300);
+    ProcessPendingEvents();
+    WaitWhilePainting(200);
+    ProcessPendingEvents();
+    if (s.source.width() != s.drawing.width() || s.source.height() != s.drawing.height()) {
+        s.drawing = s.source;
+        s.drawingIsSource = true;
+        w_.statusPanel()->setStyleName({});
+        s.drawingStyleName.clear();
+    }
+    view.setZoom(100);
+    view.naturalSize();
+    w_.recordSizes();
+    w_.showPictureInfo();
+    w_.CenterImages();
+    w_.saveToHistory(kSourceStep);
+    w_.saveToHistory(kDrawingStep);
+    if (!w_.batchVisible())
+        w_.showParameters();
+    w_.requestPreview({.centre = true, .copyCorner = true, .timerMs = 500});
+}
+
+void PictureLoader::openWebAddress(const QString& url) {
+    MainState& s = w_.state();
+    ViewController& view = w_.view();
+    Bitmap picture;
+    try {
+        WaitCursor hourglass;
+        const std::vector<std::uint8_t> body = Download(url);
+        picture = DecodeDownloadedPicture(body, Std(url));
+    } catch (const std::exception& e) {
+        w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
+        return;
+    }
+    w_.renderState().cancelRequested = true;
+    w_.closeManualBrush();
+    view.setZoom(100);
+    s.source = std::move(picture);
+    w_.closeTextDialog();
+    if (w_.hooks().textPlacementReset)
+        w_.hooks().textPlacementReset();
+    s.drawing = s.source;
+    view.naturalSize();
+    view.setZoom(100);
+    ProcessPendingEvents();
+    w_.recordSizes();
+    s.history.setUndoAvailable(true);
+    w_.showInfoLine(QString::fromStdString(
+        PictureInfoLine(kDefaultPictureName, s.sourceWidth, s.sourceHeight, s.pictureDpi)));
+    w_.CenterImages();
+    w_.saveToHistory(kSourceStep);
+    w_.saveToHistory(kDrawingStep);
+}
+
+void PictureLoader::commandLine(const QStringList& arguments) {
+    if (arguments.size() < 2)
+        return;
+    const QString arg = arguments.at(1);
+    if (arg == QLatin1String("-silent"))
+        return; // converted before any window existed
+    if (IsWebAddress(Std(arg))) {
+        openWebAddress(arg);
+        return;
+    }
+    const std::string ext = Lower(ExtensionOf(Std(arg)));
+    if (ExtensionKind(Std(arg)) != PictureExtension::Other) {
+        loadImageFile(arg);
+        openDialogFileName_ = arg;
+    } else if (ext == ".lhp") {
+        if (!QFileInfo::exists(arg))
+            w_.dialogs().showMessage(&w_, tr("File not found"));
+        else if (w_.hooks().loadParameterFile)
+            w_.hooks().loadParameterFile(arg);
+    }
+}
+
+void PictureLoader::automaticContrast() {
+    if (w_.renderState().busy)
+        return;
+    MainState& s = w_.state();
+    {
+        WaitCursor hourglass;
+        w_.renderState().busy = true;
+        // On a copy: a failure leaves the source as it was.
+        Bitmap picture = s.source;
+        try {
+            EqualizeHistogram(picture, 0.23f);
+            AdaptiveSharpen(picture, picture, 25);
+        } catch (const std::exception& e) {
+            w_.renderState().busy = false;
+            QGuiApplication::restoreOverrideCursor();
+            w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        s.source = std::move(picture);
+        w_.sourcePane()->repaintPane();
+        w_.renderState().busy = false;
+    }
+    w_.saveToHistory(kSourceStep);
+    if (w_.parametersShown())
+        w_.requestPreview({.timerMs = 100});
+}
+
+void PictureLoader::resizeSource(int width, int height) {
+    MainState& s = w_.state();
+    const bool textWasShown = w_.textDialogShown();
+    if (textWasShown)
+        w_.closeTextDialog();
+    if (width > 1 && height > 1) {
+        ProcessPendingEvents();
+        Bitmap resized(width, height);
+        ResampleBilinear(s.source, resized);
+        s.source = resized;
+        Bitmap drawing(width, height);
+        ResampleBilinear(s.drawing, drawing);
+        s.drawing = std::move(drawing);
+        w_.view().naturalSize();
+        w_.recordSizes();
+        w_.requestPreview({.centre = true, .originYZero = true});
+        if (!openDialogFileName_.isEmpty())
+            w_.showInfoLine(QString::fromStdString(
+                PictureInfoLine(Std(openDialogFileName_), s.sourceWidth, s.sourceHeight, s.pictureDpi)));
+        w_.view().applyZoom(w_.view().zoom());
+        w_.CenterImages();
+        if (w_.parametersShown())
+            w_.requestPreview({.timerMs = 500});
+    }
+    if (textWasShown && w_.hooks().reopenTextDialog)
+        w_.hooks().reopenTextDialog();
+}
+
+} // namespace limner::app

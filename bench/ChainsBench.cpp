@@ -1,0 +1,74 @@
+// Every built style's chains: full size on the 1 MP and 12 MP photos, preview on a 200 x 200 crop.
+// Styles whose rows are still empty are skipped. Filter with e.g. --benchmark_filter='FullSize/0/'.
+#include "BenchPictures.h"
+
+#include "imaging/RenderContext.h"
+#include "imaging/Rng.h"
+#include "parameters/PreviewRender.h"
+#include "parameters/StyleCatalogue.h"
+#include "parameters/StyleSettings.h"
+#include "styles/Chains.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace limner;
+
+namespace {
+
+StyleSettings DefaultsOf(int style) {
+    StyleSettings st;
+    st.style = style;
+    for (int k = 0; k < kSlotCount; ++k)
+        st.slots[std::size_t(k)] = StyleDefault(style, k);
+    return st;
+}
+
+void FullSize(benchmark::State& state, int style, const Bitmap& (*photo)()) {
+    const Bitmap& source = photo();
+    const StyleSettings settings = DefaultsOf(style);
+    for (auto _ : state) {
+        Rng rng(1);
+        RenderState flags;
+        flags.busy = true;
+        RenderContext ctx(settings, rng, flags);
+        Bitmap drawing = source;
+        ChainOf(style).fullSize(source, drawing, ctx);
+        benchmark::DoNotOptimize(drawing.data());
+    }
+}
+
+void Preview(benchmark::State& state, int style) {
+    const Bitmap& source = BenchPhoto1MP();
+    const StyleSettings settings = DefaultsOf(style);
+    Bitmap result(kPreviewSize, kPreviewSize);
+    for (auto _ : state) {
+        Rng rng(1);
+        RenderState flags;
+        flags.dialogVisible = true;
+        RenderContext ctx(settings, rng, flags);
+        Bitmap image;
+        RenderPreview(source, source, CentredPreviewOrigin(source.width(), source.height()), image, result, ctx);
+        benchmark::DoNotOptimize(image.data());
+    }
+}
+
+const bool registered = [] {
+    for (int style = 0; style < kStyleCount; ++style) {
+        const StyleChain& chain = ChainOf(style);
+        const std::string id = std::to_string(style);
+        if (chain.preview)
+            benchmark::RegisterBenchmark(("Preview/" + id).c_str(), Preview, style)->Unit(benchmark::kMillisecond);
+        if (chain.fullSize) {
+            benchmark::RegisterBenchmark(("FullSize/" + id + "/1MP").c_str(), FullSize, style, &BenchPhoto1MP)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("FullSize/" + id + "/12MP").c_str(), FullSize, style, &BenchPhoto12MP)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace limner {
+
+class Bitmap;
+struct MainState;
+
+// Kinds of history step: which of the two pictures was recorded.
+constexpr int kSourceStep = 1;
+constexpr int kDrawingStep = 2;
+
+// What undo or redo restored: the kind (0 when nothing) and the name stored with the snapshot.
+struct HistoryStep {
+    int kind = 0;
+    std::string name;
+};
+
+// Undo and redo over the source and the drawing. Every recorded state is a JPEG snapshot of one
+// picture with a short name; one list of steps remembers the order of the two kinds, so undo
+// restores whichever picture changed last.
+//
+// Positions follow the program's numbering: step 1 is the first snapshot, position 0 means none.
+// At most kCapacity steps are kept; the oldest is discarded first.
+//
+// A snapshot recorded after some undos drops the steps that could have been redone and makes
+// Redo unavailable: redo never walks into a state that is no longer a successor of the present.
+class History {
+public:
+    static constexpr int kCapacity = 510;
+    static constexpr int kSlots = 512;
+    static constexpr int kSnapshotQuality = 92;
+
+    History() { kinds_.fill(0); }
+
+    // SaveToHistory: records `picture` as a step of `kind` (kSourceStep or kDrawingStep). The
+    // picture is encoded before anything changes, so a failed encoding leaves the history as it was.
+    void record(int kind, const Bitmap& picture, const std::string& name);
+
+    // Steps back: the snapshot before the current step of the current kind is decoded into the
+    // source or the drawing. When that kind has only its first snapshot left, the position stays
+    // and that snapshot is decoded again.
+    HistoryStep undo(Bitmap& source, Bitmap& drawing);
+    // Steps forward again; nothing when there is no step after the current one.
+    HistoryStep redo(Bitmap& source, Bitmap& drawing);
+
+    // CleanHistory: discards the oldest snapshot.
+    void clean();
+
+    // Back to nothing recorded (all kinds 0, both indexes -1, position 0).
+    void clear();
+
+    // Availability of the two commands, as the steps set it; commands such as opening a picture
+    // may also enable Undo.
+    bool undoAvailable() const { return undoAvailable_; }
+    bool redoAvailable() const { return redoAvailable_; }
+    void setUndoAvailable(bool on) { undoAvailable_ = on; }
+    void setRedoAvailable(bool on) { redoAvailable_ = on; }
+
+    int position() const { return position_; }
+    int kindAt(int position) const { return position >= 0 && position < kSlots ? kinds_[std::size_t(position)] : 0; }
+    int sourceIndex() const { return sourceIndex_; }
+    int drawingIndex() const { return drawingIndex_; }
+    // Number of steps held (positions 1 .. stepCount() hold a kind).
+    int stepCount() const;
+    std::size_t snapshotCount(int kind) const { return list(kind).size(); }
+    const std::string& snapshotName(int kind, int index) const;
+    // Bytes held by all snapshots.
+    std::size_t memoryUsed() const;
+
+private:
+    struct Snapshot {
+        std::vector<std::uint8_t> jpeg;
+        std::string name;
+    };
+    std::vector<Snapshot>& list(int kind) { return kind == kSourceStep ? source_ : drawing_; }
+    const std::vector<Snapshot>& list(int kind) const { return kind == kSourceStep ? source_ : drawing_; }
+    int& index(int kind) { return kind == kSourceStep ? sourceIndex_ : drawingIndex_; }
+    void decodeInto(int kind, Bitmap& source, Bitmap& drawing, HistoryStep& step);
+
+    std::array<int, kSlots> kinds_;
+    int position_ = 0;
+    std::vector<Snapshot> source_, drawing_;
+    int sourceIndex_ = -1;
+    int drawingIndex_ = -1;
+    bool undoAvailable_ = false;
+    bool redoAvailable_ = false;
+};
+
+// UpdateSourceChannelMeans: the session's mean red, green and blue, from the source.
+void UpdateSourceChannelMeans(MainState& state);
+
+// The session's side of the history: SaveToHistory(kind) records the source with the picture's
+// name or the drawing with its style name (empty while the drawing is a plain copy of the
+// source) and keeps the source's means current.
+void SaveToHistory(MainState& state, int kind);
+// undo and redo: restore the picture, its name (PictureName or DrawingStyleName), the means and
+// the size fields.
+HistoryStep Undo(MainState& state);
+HistoryStep Redo(MainState& state);
+
+} // namespace limner
