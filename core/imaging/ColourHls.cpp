@@ -1,6 +1,7 @@
 #include "imaging/ColourHls.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace limner {
 
@@ -71,6 +72,87 @@ Rgb HlsToRgb(int hue, int lightness, int saturation) {
         return std::clamp((HueToChannel(n1, n2, h) * kRgbMax + kHlsMax / 2) / kHlsMax, 0, kRgbMax);
     };
     return {channel(hue + kHlsMax / 3), channel(hue), channel(hue - kHlsMax / 3)};
+}
+
+namespace {
+
+// Sums and quotients are formed in extended precision (long double) and rounded to double
+// wherever the helpers keep a value, so that halves land where the helpers put them.
+using Extended = long double;
+
+constexpr Extended kHlsScale = 240;
+constexpr Extended kRgbScale = 255;
+
+int Round(double v) { return int(std::nearbyint(v)); }
+
+// One channel from the two "magic" levels and a hue that may lie a third of the circle outside.
+int HueToLevel(double low, double high, double hue) {
+    if (hue < 0)
+        hue = double(hue + kHlsScale);
+    if (hue > kHlsScale)
+        hue = double(hue - kHlsScale);
+    double v;
+    if (hue < kHlsScale / 6)
+        v = double(low + ((Extended(high) - low) * hue + kHlsScale / 12) / (kHlsScale / 6));
+    else if (hue < kHlsScale / 2)
+        v = high;
+    else if (hue < kHlsScale * 2 / 3)
+        v = double(low + ((Extended(high) - low) * (kHlsScale * 2 / 3 - hue) + kHlsScale / 12) / (kHlsScale / 6));
+    else
+        v = low;
+    return Round(v);
+}
+
+int ChannelByte(double v) { return v > 255 ? 255 : Round(v); }
+
+} // namespace
+
+Hls ColourToHls(Colour rgb) {
+    const int r = RedOf(rgb), g = GreenOf(rgb), b = BlueOf(rgb);
+    const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    const double l = double((Extended(hi + lo) * kHlsScale + kRgbScale) / (2 * kRgbScale));
+    if (hi == lo)
+        return {160, Round(l), 0};
+    const Extended spread = hi - lo;
+    double s;
+    if (l <= kHlsScale / 2)
+        s = double((spread * kHlsScale + Extended(hi + lo) / 2) / Extended(hi + lo));
+    else
+        s = double((spread * kHlsScale + Extended(2 * 255 - hi - lo) / 2) / Extended(2 * 255 - hi - lo));
+    const Extended rd = (Extended(hi - r) * (kHlsScale / 6) + spread / 2) / spread;
+    const Extended gd = (Extended(hi - g) * (kHlsScale / 6) + spread / 2) / spread;
+    const Extended bd = (Extended(hi - b) * (kHlsScale / 6) + spread / 2) / spread;
+    double h;
+    if (r == hi)
+        h = double(bd - gd);
+    else if (g == hi)
+        h = double(kHlsScale / 3 + rd - bd);
+    else
+        h = double(kHlsScale * 2 / 3 + gd - rd);
+    if (h < 0)
+        h = double(h + kHlsScale);
+    if (h > kHlsScale)
+        h = double(h - kHlsScale);
+    return {Round(h), Round(l), Round(s)};
+}
+
+Colour HlsToColour(Hls hls) {
+    const int hue = hls.hue, lum = hls.lightness, sat = hls.saturation;
+    double r, g, b;
+    if (sat == 0) {
+        r = g = b = double(Extended(lum * 255) / kHlsScale);
+    } else {
+        double high;
+        if (lum <= kHlsScale / 2)
+            high = double((Extended(lum * (240 + sat)) + kHlsScale / 2) / kHlsScale);
+        else
+            high = double(lum + sat - (Extended(lum * sat) + kHlsScale / 2) / kHlsScale);
+        const double low = double(2 * lum - Extended(high));
+        r = double((Extended(HueToLevel(low, high, double(hue + kHlsScale / 3))) * kRgbScale + kHlsScale / 2) / kHlsScale);
+        g = double((Extended(HueToLevel(low, high, hue)) * kRgbScale + kHlsScale / 2) / kHlsScale);
+        b = double((Extended(HueToLevel(low, high, double(hue - kHlsScale / 3))) * kRgbScale + kHlsScale / 2) / kHlsScale);
+    }
+    return MakeColour(ChannelByte(r), ChannelByte(g), ChannelByte(b));
 }
 
 } // namespace limner

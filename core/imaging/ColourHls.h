@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/Bitmap.h"
+
 namespace limner {
 
 // Hue, lightness and saturation on the 0..240 scale of the classic colour dialog.
@@ -19,5 +21,13 @@ struct Rgb {
     friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
 };
 Rgb HlsToRgb(int hue, int lightness, int saturation);
+
+// The same model as the desktop helpers compute it in floating point: intermediate steps in
+// extended precision, results held as doubles and rounded half to even (so grey 128 has
+// lightness 121 here and 120 above). A grey gets hue 160 and saturation 0.
+Hls ColourToHls(Colour rgb);
+
+// The way back. Lightness above 240 extrapolates; channels above 255 become 255.
+Colour HlsToColour(Hls hls);
 
 } // namespace limner

@@ -37,6 +37,10 @@ struct RenderContext {
     RenderState& state;
     const BuiltinPictures* pictures = nullptr;
     ChannelMeans sourceMeans;                            // SourceChannelMeans of the session
+    // DrawingWidth/DrawingHeight: the unzoomed size of the drawing pane's picture, read by the dab
+    // size of the bilateral painting. The full-size and preview chains take it from the drawing they
+    // are given; whoever runs a manual-brush region sets it.
+    int drawingWidth = 0, drawingHeight = 0;
 
     ProgressHooks progress;
     std::function<void()> yield;                         // process pending user-interface events

@@ -10,6 +10,8 @@
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
 #include "styles/OtherChains.h"
+#include "styles/PaintingChainsA.h"
+#include "styles/PaintingChainsB.h"
 #include "styles/PaintingRecursiveFilter.h"
 #include "styles/PencilSketch.h"
 #include "styles/SketchChains.h"
@@ -128,11 +130,22 @@ const std::array<StyleChain, kStyleCount>& Table() {
         t[2] = {ColourSobelFullSize, ColourSobelPreview, ColourSobelRegion, true};
         t[3] = {PenAndInkFullSize, PenAndInkPreview, PenAndInkRegion, true};
         t[4] = {PaintingFullSize, PaintingPreview, PaintingRegion, true};
-        t[7] = {Painting4FullSize, Painting4Preview, nullptr, true};
+        t[5] = {Painting2FullSize, Painting2Preview, Painting2Region, false};
+        t[6] = {Painting3FullSize, Painting3Preview, Painting3Region, true};
+        t[7] = {Painting4FullSize, Painting4Preview, Painting4Region, true};
+        t[8] = {WatercolourFullSize, WatercolourPreview, WatercolourRegion, true};
+        t[9] = {OilPaintingFullSize, OilPaintingPreview, OilPaintingRegion, true};
+        t[10] = {PixelationFullSize, PixelationPreview, PixelationRegion, false};
+        t[11] = {ColouredDotsFullSize, ColouredDotsPreview, ColouredDotsRegion, false};
+        t[12] = {VivifyFullSize, VivifyPreview, VivifyRegion, true};
         t[13] = {MergeFullSize, MergePreview, MergeRegion, false};
         t[14] = {NoEffectFullSize, NoEffectPreview, NoEffectRegion, false};
+        t[15] = {BrushstrokesFullSize, BrushstrokesPreview, BrushstrokesRegion, false};
         t[16] = {OilPastelFullSize, OilPastelPreview, OilPastelRegion, true};
+        t[17] = {CartoonFullSize, CartoonPreview, CartoonRegion, true};
+        t[18] = {ColourInkFullSize, ColourInkPreview, ColourInkRegion, true};
         t[19] = {VintageFullSize, VintagePreview, VintageRegion, true};
+        t[20] = {ExpressiveFullSize, ExpressivePreview, ExpressiveRegion, true};
         t[21] = {PenAndInk2FullSize, PenAndInk2Preview, PenAndInk2Region, true};
         t[22] = {EmergenceFullSize, EmergencePreview, EmergenceRegion, true};
         t[23] = {PencilShadingFullSize, PencilShadingPreview, PencilShadingRegion, true};

@@ -1,6 +1,8 @@
 #include "session/CommandLine.h"
 
 #include "imaging/Codecs.h"
+#include "parameters/StyleCatalogue.h"
+#include "styles/Chains.h"
 
 #include <gtest/gtest.h>
 
@@ -67,17 +69,28 @@ TEST_F(CommandLine, SilentAppendsJpgUnlessTheNameEndsExactlyInIt) {
 }
 
 TEST_F(CommandLine, BadInputFailsWithOneLineAndNoFile) {
-    const struct { std::vector<std::string> args; const char* message; } cases[] = {
+    // A style whose renderer is not built yet, while there is one.
+    std::string missingStyle = "1";
+    for (int s = kStyleCount - 1; s >= 0; --s)
+        if (!ChainOf(s).fullSize)
+            missingStyle = std::to_string(s + 1);
+    const bool someMissing = !ChainOf(std::stoi(missingStyle) - 1).fullSize;
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    std::vector<Case> cases = {
         {{"-silent", path("missing.jpg"), path("o1"), "1"}, "missing.jpg"},
         {{"-silent", photo(), path("o2"), "28"}, "unknown style number 28"},
         {{"-silent", photo(), path("o3"), "1", "2x"}, "'2x' is not a whole number"},
-        {{"-silent", photo(), path("o4"), "6"}, "not available yet"},
         {{"-silent", photo(), (dir / "no" / "dir" / "o5").string(), "1"}, "o5"},
         {{"-silent", photo()}, "no output"},
         {{"--render", "1", photo(), path("o6.gif")}, "cannot tell the format"},
         {{"--render", "1", photo()}, "STYLE IN OUT"},
         {{"--render", "1", photo(), path("o7.png"), "--bogus"}, "unknown option --bogus"},
     };
+    if (someMissing)
+        cases.push_back({{"-silent", photo(), path("o4"), missingStyle}, "not available yet"});
     for (const auto& c : cases) {
         EXPECT_NE(run(c.args), 0) << c.message;
         const std::string message = err.str();

@@ -1,0 +1,379 @@
+#include "styles/RandomStrokesPaint.h"
+
+#include "imaging/Bitmap.h"
+#include "imaging/Geometry.h"
+#include "imaging/NeighbourhoodFilters.h"
+#include "imaging/PixelMath.h"
+#include "imaging/RenderContext.h"
+#include "imaging/Rng.h"
+#include "parameters/StyleSettings.h"
+#include "styles/BrushStamps.h"
+#include "styles/GradientStrokes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace limner {
+
+namespace {
+
+constexpr std::int64_t kBudgetCap = 700000000;
+constexpr Colour kPaperColour = MakeColour(255, 255, 245);
+
+// The stamp's paint pixels (red below 250), row by row, each row sorted by column, with what
+// each takes part in: the tint leaves out the stamp's outer ring, the error before the stroke
+// the last column and row of an odd stamp.
+class StampPixels {
+public:
+    struct Pixel {
+        int i;         // column
+        int a;         // red value
+        bool tinted;   // 0 < i < width - 1 and 0 < j < height - 1
+        bool before;   // i < 2 (width shr 1) and j < 2 (height shr 1)
+    };
+
+    void build(const Bitmap& brush) {
+        pixels_.clear();
+        const int w = brush.width(), h = brush.height();
+        rowStart_.assign(std::size_t(h) + 1, 0);
+        for (int j = 0; j < h; ++j) {
+            rowStart_[std::size_t(j)] = pixels_.size();
+            const std::uint8_t* r = brush.row(j);
+            for (int i = 0; i < w; ++i)
+                if (r[i * 3 + 2] < 250)
+                    pixels_.push_back({i, r[i * 3 + 2], i > 0 && i < w - 1 && j > 0 && j < h - 1,
+                                       i < 2 * (w >> 1) && j < 2 * (h >> 1)});
+        }
+        rowStart_[std::size_t(h)] = pixels_.size();
+    }
+
+    // The paint pixels of row j, all of them or those with lo <= i <= hi.
+    std::pair<const Pixel*, const Pixel*> row(int j) const {
+        return {pixels_.data() + rowStart_[std::size_t(j)], pixels_.data() + rowStart_[std::size_t(j) + 1]};
+    }
+    std::pair<const Pixel*, const Pixel*> row(int j, int lo, int hi) const {
+        auto [b, e] = row(j);
+        while (b < e && b->i < lo)
+            ++b;
+        while (e > b && (e - 1)->i > hi)
+            --e;
+        return {b, e};
+    }
+
+private:
+    std::vector<Pixel> pixels_;
+    std::vector<std::size_t> rowStart_;
+};
+
+// The nearest-pixel stretch of a 2 (S shr 1) wide window of the painting onto the S x S patch
+// (Bitmap::copyRect's rule: destination centres mapped into the source), as runs of columns that
+// copy consecutive source columns. An even stamp is one run; an odd one repeats its centre.
+struct PatchMap {
+    struct Run {
+        int start, length, source; // patch columns start .. start + length - 1 <- source offset
+    };
+    std::vector<Run> runs;
+    std::vector<int> rows; // source row offset of each patch row
+
+    void build(int size, int window) {
+        runs.clear();
+        rows.assign(std::size_t(size), 0);
+        for (int i = 0; i < size; ++i) {
+            const int o = int((std::int64_t(2 * i + 1) * window) / (2 * std::int64_t(size)));
+            rows[std::size_t(i)] = o;
+            if (!runs.empty() && runs.back().source + runs.back().length == o)
+                ++runs.back().length;
+            else
+                runs.push_back({i, 1, o});
+        }
+    }
+};
+
+// While the gradient strokes are drawn into their work picture, the pane keeps showing the
+// painting.
+class ShowPaintingInstead {
+public:
+    ShowPaintingInstead(RenderContext& ctx, const Bitmap& painting) : ctx_(ctx), saved_(ctx.showPartial) {
+        if (saved_)
+            ctx.showPartial = [this, &painting](const Bitmap&) { saved_(painting); };
+    }
+    ~ShowPaintingInstead() { ctx_.showPartial = std::move(saved_); }
+    ShowPaintingInstead(const ShowPaintingInstead&) = delete;
+    ShowPaintingInstead& operator=(const ShowPaintingInstead&) = delete;
+
+private:
+    RenderContext& ctx_;
+    std::function<void(const Bitmap&)> saved_;
+};
+
+class StrokePainter {
+public:
+    StrokePainter(Bitmap& src, Bitmap& dst, RenderContext& ctx)
+        : src_(src), dst_(dst), ctx_(ctx), st_(ctx.settings), rng_(ctx.rng) {}
+
+    void run();
+
+private:
+    bool findPosition(int& x, int& y);
+    void newStamp();
+    bool stroke(int x, int y);
+    void darkenAlongEdges(const Bitmap& edges);
+
+    Bitmap& src_;
+    Bitmap& dst_;
+    RenderContext& ctx_;
+    const StyleSettings& st_;
+    Rng& rng_;
+    int w_ = 0, h_ = 0;
+    int minPos_ = 0, s0_ = 0, s_ = 0, hw_ = 0, hh_ = 0;
+    int prec_ = 0, k_ = 0;
+    bool firstPhase_ = true;
+    Bitmap brush_, patch_;
+    StampPixels stamp_;
+    PatchMap map_;
+};
+
+// Draws positions until the painting's red differs from the photo's by at least the precision.
+bool StrokePainter::findPosition(int& x, int& y) {
+    const std::int64_t bound = 16 * std::int64_t(w_) * h_ + 1000;
+    for (std::int64_t tries = 0; tries < bound; ++tries) {
+        x = rng_.Random(w_);
+        y = rng_.Random(h_);
+        const int diff = std::abs(src_.row(y)[x * 3 + 2] - dst_.row(y)[x * 3 + 2]);
+        if (diff >= prec_)
+            return true;
+    }
+    return false;
+}
+
+// A new stamp: a brush tile (or the custom brush) resampled to the stamp size, turned at random
+// and its centre copied back; the last row and column keep the unturned stamp.
+void StrokePainter::newStamp() {
+    const Bitmap holder = st_.customBrush ? CustomBrush(ctx_) : BrushTile(ctx_, rng_.Random(kBrushTileCount));
+    ResampleBilinear(holder, brush_);
+    const int a = rng_.Random(360);
+    RotateByAngle(brush_, patch_, a, &ctx_);
+    const int bw = brush_.width(), bh = brush_.height(), pw = patch_.width(), ph = patch_.height();
+    // Near a quarter turn the turned stamp can be smaller than the brush: the part of the
+    // window outside it is not read, and those brush pixels keep the unturned stamp.
+    brush_.copyRect({0, 0, bw - 1, bh - 1}, patch_, {(pw - bw) / 2, (ph - bh) / 2, (pw + bw) / 2, (ph + bh) / 2});
+    patch_.setSize(bw, bh);
+    stamp_.build(brush_);
+    ctx_.Yield();
+    if (!ctx_.preview())
+        ctx_.ReportProgress(s0_ - s_, s0_ - minPos_, 2, 2);
+}
+
+// One stroke at (x, y): the patch under the stamp tinted with the photo's mean there, laid on
+// the painting when it brings the painting closer to the photo. Returns whether it was kept.
+bool StrokePainter::stroke(int x, int y) {
+    const int bw = brush_.width(), bh = brush_.height();
+    const int ox = x - hw_, oy = y - hh_; // image position of brush pixel (0, 0)
+    // Brush columns and rows whose image point lies strictly inside the picture.
+    const int iLo = std::max(0, 1 - ox), iHi = std::min(bw - 1, w_ - 2 - ox);
+    const int jLo = std::max(0, 1 - oy), jHi = std::min(bh - 1, h_ - 2 - oy);
+    const bool whole = iLo == 0 && iHi == bw - 1 && jLo == 0 && jHi == bh - 1;
+
+    std::int64_t sr = 0, sg = 0, sb = 0, n = 0;
+    for (int j = jLo; j <= jHi; ++j) {
+        const std::uint8_t* s = src_.row(oy + j);
+        auto [b, e] = whole ? stamp_.row(j) : stamp_.row(j, iLo, iHi);
+        n += e - b;
+        for (; b < e; ++b) {
+            const std::uint8_t* p = s + (ox + b->i) * 3;
+            sb += p[0];
+            sg += p[1];
+            sr += p[2];
+        }
+    }
+    const int mr = n > 0 ? int(sr / n) : 0, mg = n > 0 ? int(sg / n) : 0, mb = n > 0 ? int(sb / n) : 0;
+
+    // The patch: the painting under the window (patch pixels whose source lies outside keep
+    // what they held).
+    const int ph = patch_.height();
+    for (int j = 0; j < ph; ++j) {
+        const int sy = y - hh_ + map_.rows[std::size_t(j)];
+        if (sy < 0 || sy >= h_)
+            continue;
+        const std::uint8_t* d = dst_.row(sy);
+        std::uint8_t* q = patch_.row(j);
+        for (const PatchMap::Run& r : map_.runs) {
+            const int sx0 = x - hw_ + r.source;
+            const int lo = std::max(0, -sx0), hi = std::min(r.length, w_ - sx0);
+            if (lo < hi)
+                std::memcpy(q + (r.start + lo) * 3, d + (sx0 + lo) * 3, std::size_t(hi - lo) * 3);
+        }
+    }
+
+    auto tint = [&](std::uint8_t* p, int a) {
+        p[2] = std::uint8_t((p[2] * a + (255 - a) * mr) >> 8);
+        p[1] = std::uint8_t((p[1] * a + (255 - a) * mg) >> 8);
+        p[0] = std::uint8_t((p[0] * a + (255 - a) * mb) >> 8);
+    };
+    auto diff = [](const std::uint8_t* p, const std::uint8_t* q) {
+        return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+    };
+    std::int64_t before = firstPhase_ ? 300000 : -std::int64_t(255 - st_.slot(4)) * hw_;
+    std::int64_t after = 0;
+    if (whole) {
+        // Every paint pixel is strictly inside: tint and both errors in one sweep.
+        for (int j = 0; j < bh; ++j) {
+            const std::uint8_t* s = src_.row(oy + j) + ox * 3;
+            const std::uint8_t* d = dst_.row(oy + j) + ox * 3;
+            std::uint8_t* q = patch_.row(j);
+            auto [b, e] = stamp_.row(j);
+            for (; b < e; ++b) {
+                const int o = b->i * 3;
+                if (b->before)
+                    before += diff(s + o, d + o);
+                if (b->tinted)
+                    tint(q + o, b->a);
+                after += diff(s + o, q + o);
+            }
+        }
+    } else {
+        for (int j = 1; j < bh - 1; ++j) {
+            std::uint8_t* q = patch_.row(j);
+            auto [b, e] = stamp_.row(j);
+            for (; b < e; ++b)
+                if (b->tinted)
+                    tint(q + b->i * 3, b->a);
+        }
+        for (int j = jLo; j <= jHi; ++j) {
+            const std::uint8_t* s = src_.row(oy + j);
+            const std::uint8_t* d = dst_.row(oy + j);
+            const std::uint8_t* q = patch_.row(j);
+            auto [b, e] = stamp_.row(j, iLo, iHi);
+            for (; b < e; ++b) {
+                const int o = (ox + b->i) * 3;
+                after += diff(s + o, q + b->i * 3);
+                if (b->before)
+                    before += diff(s + o, d + o);
+            }
+        }
+    }
+    if (before < 0)
+        before = 0;
+    if ((before >> 10) * k_ > after) {
+        dst_.draw(patch_, x - hw_, y - hh_);
+        return true;
+    }
+    return false;
+}
+
+void StrokePainter::darkenAlongEdges(const Bitmap& edges) {
+    const int strength = st_.slot(3);
+    for (int y = 0; y + 1 < h_; ++y) {
+        const std::uint8_t* s = src_.row(y);
+        const std::uint8_t* e = edges.row(y);
+        std::uint8_t* d = dst_.row(y);
+        for (int x = 0; x + 1 < w_; ++x) {
+            const int o = x * 3;
+            int sum = 0;
+            for (int c = 0; c < 3; ++c)
+                sum += (std::abs(d[o + c] - s[o + c]) + 2 * (255 - e[o + c])) / 3;
+            const int k = (strength * (sum / 3)) / 300;
+            d[o + 2] = ClampByte(d[o + 2] - k);
+            d[o + 1] = ClampByte(d[o + 1] - k);
+            d[o] = ClampByte(d[o] - k);
+        }
+    }
+}
+
+void StrokePainter::run() {
+    LocalSharpen(src_, 10, ctx_.sourceMeans, &ctx_);
+    rng_.setSeed(std::uint32_t(st_.slot(0) + st_.slot(1) + st_.slot(2) + st_.slot(3) + st_.slot(4)));
+    // A minimum above the maximum is pulled down to it.
+    minPos_ = std::min(st_.slot(0), st_.slot(1));
+
+    const std::int64_t area = std::int64_t(dst_.width()) * dst_.height();
+    const std::int64_t a = area / 2 * st_.slot(2);
+    const std::int64_t f = (st_.slot(1) - minPos_) / 100 + 1;
+    std::int64_t budget = std::min((a / f) * 4, kBudgetCap);
+    if (st_.strokesMax)
+        budget *= 3;
+    s0_ = st_.slot(1) + 6;
+    s_ = s0_;
+    std::int64_t allowed = budget / (std::int64_t(s_) * s_);
+    prec_ = (255 - st_.slot(4)) / 10;
+    k_ = 2 * st_.slot(4) + 514;
+
+    w_ = src_.width();
+    h_ = src_.height();
+    dst_ = Bitmap(w_, h_, kPaperColour);
+    Bitmap edges;
+    {
+        ShowPaintingInstead paperInPane(ctx_, dst_);
+        DrawGradientStrokes(src_, edges, 4, 20, 180, ctx_);
+    }
+
+    brush_ = Bitmap(s_, s_, kWhite);
+    brush_.copyRect({0, 0, s_, s_}, BrushTile(ctx_, 0), {0, 0, kBrushTileSize, kBrushTileSize});
+    patch_ = Bitmap(s_, s_, kWhite);
+    hw_ = brush_.width() >> 1;
+    hh_ = brush_.height() >> 1;
+    stamp_.build(brush_);
+    map_.build(s_, 2 * hw_);
+
+    std::int64_t n = 1;
+    firstPhase_ = true;
+    while (s_ >= minPos_ + 5) {
+        if (!firstPhase_ || rng_.Random(100) <= 15)
+            ++n;
+        if (ctx_.CancelRequested()) {
+            ctx_.ReportProgress(101, 100, 1, 1);
+            return;
+        }
+        int x = 0, y = 0;
+        if (!findPosition(x, y))
+            break;
+        if (n >= allowed) {
+            firstPhase_ = false;
+            s_ = s_ * 90 / 100;
+            allowed = budget / (std::int64_t(s_) * s_);
+            brush_.setSize(s_, s_);
+            patch_.setSize(s_, s_);
+            hw_ = s_ >> 1;
+            hh_ = s_ >> 1;
+            n = 0;
+            stamp_.build(brush_);
+            map_.build(s_, 2 * hw_);
+        }
+        if (n % 500 == 0) {
+            firstPhase_ = false;
+            newStamp();
+        }
+        stroke(x, y);
+        if (n % 5000 == 0) {
+            ctx_.Yield();
+            if (ctx_.preview() && n % 25000 == 0)
+                ShowPreviewProgress(ctx_, dst_, 199, 199, 200 - (s_ - minPos_));
+        }
+    }
+    ctx_.ReportProgress(s0_, s0_, 2, 2);
+    brush_ = Bitmap();
+    patch_ = Bitmap();
+
+    darkenAlongEdges(edges);
+    LocalSharpen(dst_, 20, ctx_.sourceMeans, &ctx_);
+    Sharpen3x3(dst_);
+    ctx_.state.busy = false;
+}
+
+} // namespace
+
+void RandomStrokesPaint(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
+    if (src.empty()) {
+        dst = Bitmap(src.width(), src.height());
+        ctx.state.busy = false;
+        return;
+    }
+    StrokePainter(src, dst, ctx).run();
+}
+
+} // namespace limner

@@ -1,0 +1,415 @@
+#include "styles/RegionGrowingPaint.h"
+
+#include "imaging/Bitmap.h"
+#include "imaging/Canvas.h"
+#include "imaging/PixelAdjust.h"
+#include "imaging/PixelMath.h"
+#include "imaging/RenderContext.h"
+#include "imaging/Rng.h"
+#include "parameters/StyleSettings.h"
+#include "parameters/Textures.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace limner {
+
+namespace {
+
+// The grounds are read only at x 0..1022 and y 0..766; a row-major copy of that part keeps the
+// row loops on consecutive bytes.
+constexpr int kGroundW = 1023, kGroundH = 767;
+
+struct Ground {
+    std::vector<std::uint8_t> t; // t[y * kGroundW + x] = map[x][y]
+    int mean = 0;
+    explicit Ground(const TextureMap& map) : t(std::size_t(kGroundW) * kGroundH), mean(map.mean()) {
+        for (int y = 0; y < kGroundH; ++y)
+            for (int x = 0; x < kGroundW; ++x)
+                t[std::size_t(y) * kGroundW + std::size_t(x)] = map.at(x, y);
+    }
+    const std::uint8_t* row(int y) const { return t.data() + std::size_t(y) * kGroundW; }
+};
+
+const Ground& GroundFor(bool watercolour) {
+    if (watercolour) {
+        static const Ground g(WatercolourTextureMap());
+        return g;
+    }
+    static const Ground g(ImpastoTextureMap());
+    return g;
+}
+
+// Shade(c, t) = clamp(c + ((Tm - t) * K) div 255, 0, 254): the offset per ground byte.
+struct Shader {
+    std::array<int, 256> offset{};
+    Shader(int mean, int k) {
+        for (int t = 0; t < 256; ++t)
+            offset[std::size_t(t)] = ((mean - t) * k) / 255;
+    }
+    std::uint8_t operator()(int c, int t) const {
+        const int v = c + offset[std::size_t(t)];
+        return std::uint8_t(v < 0 ? 0 : v > 254 ? 254 : v);
+    }
+};
+
+// The generator's update s -> a * s + c as an affine map, so that the draw of any pixel of a
+// column-major sweep can be reached from a row-major one.
+struct Advance {
+    std::uint32_t a = 1, c = 0;
+    std::uint32_t operator()(std::uint32_t s) const { return a * s + c; }
+    // This map followed by g.
+    Advance then(Advance g) const { return {g.a * a, g.a * c + g.c}; }
+};
+
+Advance AdvanceBy(std::uint64_t steps) {
+    Advance result, power{134775813u, 1u};
+    for (; steps; steps >>= 1) {
+        if (steps & 1)
+            result = result.then(power);
+        power = power.then(power);
+    }
+    return result;
+}
+
+bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
+
+constexpr Colour kMarker = MakeColour(255, 127, 0);
+constexpr std::uint8_t kMarkerB = 0, kMarkerG = 127, kMarkerR = 255;
+
+bool IsMarker(const std::uint8_t* p) { return p[0] == kMarkerB && p[1] == kMarkerG && p[2] == kMarkerR; }
+
+// One side of a ring: the longest run of cells within the tolerance; painted cells neither
+// extend nor break a run. Passing cells take the seed colour in the mask.
+struct SideRun {
+    int run = 0, longest = 0;
+    void visit(const std::uint8_t* s, const std::uint8_t* d, std::uint8_t* m, const std::uint8_t* seed,
+               std::int64_t tol) {
+        if (!IsWhite(d))
+            return;
+        const int diff = std::abs(s[2] - seed[2]) + std::abs(s[1] - seed[1]) + std::abs(s[0] - seed[0]);
+        if (diff < tol) {
+            m[0] = seed[0];
+            m[1] = seed[1];
+            m[2] = seed[2];
+            longest = std::max(longest, ++run);
+        } else {
+            run = 0;
+        }
+    }
+};
+
+class RegionGrower {
+public:
+    RegionGrower(const Bitmap& src, Bitmap& dst, bool watercolour, RenderContext& ctx)
+        : src_(src), dst_(dst), ctx_(ctx), st_(ctx.settings), w_(src.width()), h_(src.height()),
+          ground_(GroundFor(watercolour)), shade_(ground_.mean, 2 * st_.slot(4)), mask_(w_, h_, kWhite),
+          canvas_(mask_), watercolour_(watercolour) {
+        canvas_.setBrush(kMarker);
+    }
+
+    void run();
+
+private:
+    // Ring growth around (x, y); returns the radius at which it stopped.
+    int grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus);
+    void paintPatch(int x, int y, const std::uint8_t* seed, int r);
+    void gapFill();
+    void grainAndBrightness();
+    void edgeStrokes();
+
+    bool showsPane() const { return ctx_.state.busy && !ctx_.preview(); }
+
+    const Bitmap& src_;
+    Bitmap& dst_;
+    RenderContext& ctx_;
+    const StyleSettings& st_;
+    const int w_, h_;
+    const Ground& ground_;
+    const Shader shade_;
+    Bitmap mask_;
+    Canvas canvas_;
+    const bool watercolour_;
+    std::int64_t painted_ = 0;
+    std::vector<int> bleedColumns_;
+};
+
+int RegionGrower::grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus) {
+    const int p = st_.slot(1);
+    for (int r = 1; r <= rmax; ++r) {
+        const std::int64_t tol = std::max(p / 8, p - r) + 1 + tolBonus;
+        SideRun top, bottom, left, right;
+        const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w_ - 1);
+        const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h_ - 1);
+        if (y - r >= 0) {
+            const std::uint8_t* s = src_.row(y - r);
+            const std::uint8_t* d = dst_.row(y - r);
+            std::uint8_t* m = mask_.row(y - r);
+            for (int c = x0; c <= x1; ++c)
+                top.visit(s + c * 3, d + c * 3, m + c * 3, seed, tol);
+        }
+        if (y + r <= h_ - 1) {
+            const std::uint8_t* s = src_.row(y + r);
+            const std::uint8_t* d = dst_.row(y + r);
+            std::uint8_t* m = mask_.row(y + r);
+            for (int c = x0; c <= x1; ++c)
+                bottom.visit(s + c * 3, d + c * 3, m + c * 3, seed, tol);
+        }
+        if (x - r >= 0) {
+            const std::size_t o = std::size_t(x - r) * 3;
+            for (int row = y0; row <= y1; ++row)
+                left.visit(src_.row(row) + o, dst_.row(row) + o, mask_.row(row) + o, seed, tol);
+        }
+        if (x + r <= w_ - 1) {
+            const std::size_t o = std::size_t(x + r) * 3;
+            for (int row = y0; row <= y1; ++row)
+                right.visit(src_.row(row) + o, dst_.row(row) + o, mask_.row(row) + o, seed, tol);
+        }
+        const int sum = top.longest + bottom.longest + left.longest + right.longest;
+        if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
+            return r;
+    }
+    return rmax + 1;
+}
+
+void RegionGrower::paintPatch(int x, int y, const std::uint8_t* seed, int r) {
+    std::uint8_t* m0 = mask_.row(y) + std::size_t(x) * 3;
+    m0[0] = seed[0];
+    m0[1] = seed[1];
+    m0[2] = seed[2];
+    canvas_.FloodFill(x, y, MakeColour(seed[2], seed[1], seed[0]));
+
+    // Mean colour and bounding box, visited column by column as the box tracking depends on the
+    // order: a pixel that lowers the minimum never raises the maximum.
+    const int bx0 = std::max(x - r, 0), bx1 = std::min(w_ - 1, x + r);
+    const int by0 = std::max(y - r, 0), by1 = std::min(h_ - 1, y + r);
+    std::int64_t sumR = 0, sumG = 0, sumB = 0, count = 1;
+    int minX = w_, maxX = 1, minY = h_, maxY = 1;
+    for (int c = bx0; c <= bx1; ++c) {
+        const std::size_t o = std::size_t(c) * 3;
+        for (int row = by0; row <= by1; ++row) {
+            if (!IsMarker(mask_.row(row) + o))
+                continue;
+            const std::uint8_t* s = src_.row(row) + o;
+            sumR += s[2];
+            sumG += s[1];
+            sumB += s[0];
+            ++count;
+            if (c < minX)
+                minX = c;
+            else if (c > maxX)
+                maxX = c;
+            if (row < minY)
+                minY = row;
+            else if (row > maxY)
+                maxY = row;
+        }
+    }
+    const int mr = int(sumR / count), mg = int(sumG / count), mb = int(sumB / count);
+
+    // Interior: marker pixels take the mean shaded by the ground, which is shifted by the seed
+    // position and the red mean so neighbouring patches do not share one grain.
+    auto paint = [&](std::uint8_t* d, int c, int row) {
+        const int t = ground_.row((y + mr + row) % kGroundH)[(x + mr + c) % kGroundW];
+        d[2] = shade_(mr, t);
+        d[1] = shade_(mg, t);
+        d[0] = shade_(mb, t);
+    };
+    // The box tracking can name a last column or row of 1 beyond a one-pixel-wide picture.
+    const int px1 = std::min(maxX, w_ - 1), py1 = std::min(maxY, h_ - 1);
+    for (int row = minY; row <= py1; ++row) {
+        const std::uint8_t* m = mask_.row(row);
+        std::uint8_t* d = dst_.row(row);
+        for (int c = minX; c <= px1; ++c) {
+            if (IsMarker(m + c * 3)) {
+                paint(d + c * 3, c, row);
+                ++painted_;
+            }
+        }
+    }
+
+    // Bleed: free mask pixels with at least 8 pixels of green 127 around them in a 5 x 5
+    // window take the patch colour too. Counted with sliding column sums of the window.
+    const int cx0 = minX + 2, cx1 = maxX - 2, cy0 = minY + 2, cy1 = maxY - 2;
+    if (cx0 <= cx1 && cy0 <= cy1) {
+        const int span = cx1 - cx0 + 5; // columns cx0 - 2 .. cx1 + 2
+        bleedColumns_.assign(std::size_t(span), 0);
+        auto addRow = [&](int row, int sign) {
+            const std::uint8_t* m = mask_.row(row) + std::size_t(cx0 - 2) * 3;
+            for (int i = 0; i < span; ++i)
+                bleedColumns_[std::size_t(i)] += sign * (m[i * 3 + 1] == 127);
+        };
+        for (int row = cy0 - 2; row <= cy0 + 1; ++row)
+            addRow(row, 1);
+        for (int row = cy0; row <= cy1; ++row) {
+            addRow(row + 2, 1);
+            const std::uint8_t* m = mask_.row(row);
+            std::uint8_t* d = dst_.row(row);
+            const int* col = bleedColumns_.data();
+            int window = col[0] + col[1] + col[2] + col[3];
+            for (int c = cx0; c <= cx1; ++c) {
+                const int i = c - cx0;
+                window += col[i + 4];
+                // The centre is white, so it never counts itself.
+                if (window >= 8 && IsWhite(m + c * 3))
+                    paint(d + c * 3, c, row);
+                window -= col[i];
+            }
+            addRow(row - 2, -1);
+        }
+    }
+
+    mask_.fillRect({x - r - 1, y - r - 1, x + r + 1, y + r + 1}, kWhite);
+}
+
+void RegionGrower::gapFill() {
+    for (int row = 0; row < h_; ++row) {
+        const std::uint8_t* s = src_.row(row);
+        std::uint8_t* d = dst_.row(row);
+        const std::uint8_t* g = ground_.row(row % kGroundH);
+        for (int c = 0; c < w_; ++c) {
+            std::uint8_t* p = d + c * 3;
+            if (!IsWhite(p))
+                continue;
+            const int t = g[c % kGroundW];
+            const std::uint8_t* q = s + c * 3;
+            p[2] = shade_(q[2], t);
+            p[1] = shade_(q[1], t);
+            p[0] = shade_(q[0], t);
+        }
+    }
+}
+
+// One draw per pixel, column by column. The sweep runs row by row for the cache: the draw of
+// pixel (x, y) is the (x * H + y + 1)-th from the start, reached by jumping the generator.
+void RegionGrower::grainAndBrightness() {
+    const int shift = 127 - st_.slot(3);
+    const std::uint32_t seed0 = ctx_.rng.seed();
+    const std::uint64_t total = std::uint64_t(w_) * std::uint64_t(h_);
+    if (watercolour_) {
+        const Advance column = AdvanceBy(std::uint64_t(h_));
+        Advance toRow = AdvanceBy(1);
+        const Advance down = AdvanceBy(1);
+        for (int row = 0; row < h_; ++row, toRow = toRow.then(down)) {
+            std::uint32_t s = toRow(seed0);
+            std::uint8_t* d = dst_.row(row);
+            for (int c = 0; c < w_; ++c, s = column(s)) {
+                std::uint8_t* p = d + c * 3;
+                const int g = (p[2] + p[1] + p[0]) >> 5;
+                const int n = g + int((std::uint64_t(s) * std::uint32_t(g >> 2)) >> 32) - shift;
+                p[2] = ClampByte(p[2] + n);
+                p[1] = ClampByte(p[1] + n);
+                p[0] = ClampByte(p[0] + n);
+            }
+        }
+    } else {
+        // No grain: every draw has range 0, only the brightness offset moves the pixels.
+        for (int row = 0; row < h_; ++row) {
+            std::uint8_t* d = dst_.row(row);
+            for (int i = 0; i < w_ * 3; ++i)
+                d[i] = ClampByte(d[i] - shift);
+        }
+    }
+    ctx_.rng.setSeed(AdvanceBy(total)(seed0));
+}
+
+void RegionGrower::edgeStrokes() {
+    for (int row = 0; row + 1 < h_; ++row) {
+        const std::uint8_t* s = src_.row(row);
+        const std::uint8_t* below = src_.row(row + 1);
+        std::uint8_t* d = dst_.row(row);
+        for (int c = 0; c + 1 < w_; ++c) {
+            const std::uint8_t* p = s + c * 3;
+            const std::uint8_t* right = p + 3;
+            const std::uint8_t* down = below + c * 3;
+            int e = 0;
+            for (int k = 0; k < 3; ++k)
+                e += std::abs(p[k] - right[k]) + std::abs(p[k] - down[k]);
+            e /= 4;
+            const int lum = (p[0] + p[1] + p[2]) / 3;
+            const int dark = std::min(((356 - lum) * e) / 256, 65);
+            if (dark >= 5) {
+                std::uint8_t* q = d + c * 3;
+                q[2] = ClampByte(q[2] - dark);
+                q[1] = ClampByte(q[1] - dark);
+                q[0] = ClampByte(q[0] - dark);
+            }
+        }
+    }
+}
+
+void RegionGrower::run() {
+    dst_ = Bitmap(w_, h_, kWhite);
+    if (showsPane())
+        ctx_.ShowPartial(dst_);
+    ctx_.ReportProgress(0, 85, 1, 1);
+
+    const std::int64_t area = std::int64_t(w_) * h_;
+    // Pictures under 140 (or 100) pixels would divide by zero: one pixel then counts as a share.
+    const std::int64_t coverageUnit = std::max<std::int64_t>(area / 140, 1);
+    const std::int64_t progressUnit = std::max<std::int64_t>(area / 100, 1);
+    const int limit = st_.slot(0) / 2;
+    const int p = st_.slot(1);
+    const int tolDivisor = ctx_.state.busy ? 512 : 32;
+    const std::int64_t iterations = (std::int64_t(w_) + h_) * 100;
+
+    for (std::int64_t i = 0; i <= iterations; ++i) {
+        int x = 0, y = 0;
+        bool found = false;
+        for (int attempt = 0; attempt < 151; ++attempt) {
+            x = ctx_.rng.Random(w_ - 1);
+            y = ctx_.rng.Random(h_ - 1);
+            const std::uint8_t* s = src_.row(y) + std::size_t(x) * 3;
+            if (IsWhite(dst_.row(y) + std::size_t(x) * 3) && (s[0] < 250 || s[1] < 250 || s[2] < 250)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found || painted_ / coverageUnit > limit)
+            break;
+
+        const std::uint8_t* sp = src_.row(y) + std::size_t(x) * 3;
+        const std::uint8_t seed[3] = {sp[0], sp[1], sp[2]};
+        const int rmax = std::max({x, w_ - x, y, h_ - y});
+        const std::int64_t tolBonus = (i * (p + 1)) / tolDivisor;
+        const int r = grow(x, y, seed, rmax, tolBonus);
+
+        if (!ctx_.preview())
+            ctx_.Yield();
+        if (ctx_.CancelRequested())
+            return;
+
+        if (r >= 4)
+            paintPatch(x, y, seed, r);
+        if (i % 150 == 0 && showsPane())
+            ctx_.ShowPartial(dst_);
+        if (i % 33 == 0)
+            ctx_.ReportProgress(int(painted_ / progressUnit), 85, 1, 1);
+    }
+
+    gapFill();
+    ctx_.ReportProgress(85, 85, 1, 1);
+    grainAndBrightness();
+    edgeStrokes();
+    AdjustSaturation(dst_, (st_.slot(2) - 50) * 2, &ctx_);
+    if (showsPane())
+        ctx_.ShowPartial(dst_);
+    ctx_.state.busy = false;
+}
+
+} // namespace
+
+void RegionGrowingPaint(const Bitmap& src, Bitmap& dst, std::string_view name, RenderContext& ctx) {
+    if (src.empty()) {
+        // Nothing to seed or paint (an empty manual-brush region).
+        dst = Bitmap(src.width(), src.height());
+        ctx.state.busy = false;
+        return;
+    }
+    RegionGrower(src, dst, name == kWatercolourName, ctx).run();
+}
+
+} // namespace limner
