@@ -169,12 +169,9 @@ void TextureArrows::mousePressEvent(QMouseEvent* event) {
         return;
     pressedArrow_ = leftArrow().contains(event->position().toPoint()) ? -1 : 1;
     update();
-    const int next = std::clamp(value_ + pressedArrow_, 0, maximum_);
-    if (next != value_) {
-        value_ = next;
-        if (clicked)
-            clicked(value_);
-    }
+    value_ = std::clamp(value_ + pressedArrow_, 0, maximum_);
+    if (clicked)
+        clicked(value_);
 }
 
 void TextureArrows::mouseReleaseEvent(QMouseEvent* event) {
@@ -183,7 +180,7 @@ void TextureArrows::mouseReleaseEvent(QMouseEvent* event) {
     pressedArrow_ = 0;
     update();
     if (released)
-        released(value_);
+        released(value_); // also after a press that could not move past an end
 }
 
 } // namespace limner::app

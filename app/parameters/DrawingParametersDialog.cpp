@@ -280,12 +280,19 @@ void DrawingParametersDialog::buildControls() {
     listBox1_->setTexts(rowTexts_);
     listBox1_->setSizesDiffer([this] { return sizesDiffer(); });
     listBox1_->rowClicked = [this](int row) { clickRow(row); };
+    listBox1_->setToggles({edit1_, image5_, image3_});
 
     connect(checkBox2_, &QCheckBox::toggled, this, [this] { finishingChanged(); });
     connect(checkBox3_, &QCheckBox::toggled, this, [this](bool on) { textureToggled(on); });
     connect(comboBox2_, &QComboBox::activated, this, [this](int index) { strengthChosen(index); });
-    upDown1_->clicked = [this](int index) { textureChosen(index); };
-    upDown1_->released = [this](int index) { textureIndex_ = index; };
+    upDown1_->clicked = [this](int index) {
+        checkBox3_->setChecked(true);
+        textureChosen(index);
+    };
+    upDown1_->released = [this](int index) {
+        textureIndex_ = index;
+        textureChosen(index);
+    };
     connect(button2_, &QPushButton::clicked, this, [this] { openFrameDialog(); });
     connect(button3_, &QPushButton::clicked, this, [this] { openTextDialog(); });
     connect(spSkinButton1_, &QPushButton::clicked, this, [this] { loadCustomBrush(); });
@@ -519,7 +526,6 @@ void DrawingParametersDialog::textureToggled(bool checked) {
 }
 
 void DrawingParametersDialog::textureChosen(int index) {
-    checkBox3_->setChecked(true);
     texturePicture_ = PaperTextureTile(index);
     showTextureCaption();
     timer1_->increase(100, 700);

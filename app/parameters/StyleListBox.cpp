@@ -3,6 +3,7 @@
 #include "main/Theme.h"
 #include "parameters/StyleCatalogue.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -108,5 +109,19 @@ void StyleListBox::mousePressEvent(QMouseEvent* event) {
 void StyleListBox::leaveEvent(QEvent*) { hide(); }
 
 void StyleListBox::focusOutEvent(QFocusEvent*) { hide(); }
+
+void StyleListBox::showEvent(QShowEvent*) { qApp->installEventFilter(this); }
+
+void StyleListBox::hideEvent(QHideEvent*) { qApp->removeEventFilter(this); }
+
+bool StyleListBox::eventFilter(QObject* watched, QEvent* event) {
+    // A press anywhere else closes the list, as a drop-down does.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != this && !isAncestorOf(widget) && !toggles_.contains(widget))
+            hide();
+    }
+    return false;
+}
 
 } // namespace limner::app

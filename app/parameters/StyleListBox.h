@@ -34,6 +34,8 @@ public:
     bool selectable(int row) const;
 
     std::function<void(int row)> rowClicked;
+    // Presses on these widgets leave the open list to them (the box and arrow that toggle it).
+    void setToggles(QList<QWidget*> toggles) { toggles_ = std::move(toggles); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -41,6 +43,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool differ() const { return sizesDiffer_ && sizesDiffer_(); }
@@ -48,6 +53,7 @@ private:
     QStringList texts_;
     int highlighted_ = -1;
     std::function<bool()> sizesDiffer_;
+    QList<QWidget*> toggles_;
 };
 
 } // namespace limner::app

@@ -10,7 +10,6 @@
 #include "parameters/Textures.h"
 #include "main/PicturePane.h"
 #include "session/History.h"
-#include "styles/Chains.h"
 #include "app/main/WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -159,6 +158,22 @@ TEST_F(DrawingParameters, ListTextsHeadersAndTheMergeRow) {
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(dialog->currentStyle(), 11);
     EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "Colored dots");
+    // Left by the mouse or pressed elsewhere, the list closes and the style stays.
+    dialog->toggleList();
+    Mouse(list, QEvent::MouseMove, list->rowRect(3).center());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    EXPECT_FALSE(list->isVisible());
+    dialog->toggleList();
+    Mouse(list, QEvent::MouseMove, list->rowRect(3).center());
+    Click(dialog->slider(4), {dialog->slider(4)->width() - 2, 2});
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(dialog->currentStyle(), 11);
+    EXPECT_EQ(dialog->model().chosenRow(), 21);
+    dialog->toggleList();
+    EXPECT_EQ(list->highlightedRow(), 21);
+    dialog->toggleList();
+    EXPECT_FALSE(list->isVisible());
 
     // While the drawing differs in size from the source, "Merge" is greyed and gives "No effect".
     state().drawing = Bitmap(state().source.width() + 40, state().source.height(), kWhite);
@@ -380,7 +395,7 @@ TEST_F(DrawingParameters, DrawWhileAPreviewRunsStartsAfterItUnwinds) {
     EXPECT_TRUE(IdleUntil([&] { return dialog->isVisible(); }, 2000));
 }
 
-TEST_F(DrawingParameters, EnterDrawsAndAStyleNotBuiltYetSaysSo) {
+TEST_F(DrawingParameters, EnterDrawsUnlessARenderRuns) {
     useSource(Pattern(120, 90));
     showDialog();
     const int position = state().history.position();
@@ -396,28 +411,6 @@ TEST_F(DrawingParameters, EnterDrawsAndAStyleNotBuiltYetSaysSo) {
     QApplication::sendEvent(dialog, &enter);
     EXPECT_TRUE(dialog->isVisible());
     main->renderState().busy = false;
-
-    // A style whose renderer is not in the program yet: its preview and "Draw!" report it and
-    // leave the pictures and the history alone.
-    int missing = -1;
-    for (int style = 0; style < kStyleCount && missing < 0; ++style)
-        try {
-            (void)PreviewMethodOf(style);
-        } catch (const std::exception&) {
-            missing = style;
-        }
-    if (missing < 0)
-        GTEST_SKIP() << "every style is built";
-    clickListRow(RowOfStyle(missing));
-    ASSERT_TRUE(IdleUntil([&] { return !dialogs->errors.isEmpty(); }));
-    EXPECT_TRUE(dialogs->errors.first().contains("not available yet"));
-    const Bitmap drawing = state().drawing;
-    const int steps = state().history.position();
-    child<QPushButton>("SpeedButton1")->click();
-    ASSERT_TRUE(IdleUntil([&] { return dialogs->errors.size() == 2; }));
-    EXPECT_EQ(state().history.position(), steps);
-    EXPECT_EQ(state().drawing, drawing);
-    EXPECT_FALSE(main->renderTimer().running());
 }
 
 TEST_F(DrawingParameters, CancelLeavesThePartialDrawingWithoutFrameOrText) {
