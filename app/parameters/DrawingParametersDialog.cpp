@@ -742,8 +742,6 @@ void DrawingParametersDialog::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     MainWindow* w = main();
-    if (!activatedOnce_)
-        activationHandler(); // a window manager may activate it late, or never
     if (QScreen* screen = this->screen()) {
         const int screenHeight = screen->geometry().height();
         if (screenHeight - y() < 600)
@@ -765,6 +763,8 @@ void DrawingParametersDialog::showEvent(QShowEvent* event) {
         copyCrop();
         timer1_->setInterval(500);
     }
+    if (!activatedOnce_)
+        activationHandler(); // a window manager may activate the dialog late, or never
 }
 
 void DrawingParametersDialog::hideEvent(QHideEvent* event) {
