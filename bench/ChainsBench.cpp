@@ -17,17 +17,9 @@ using namespace limner;
 
 namespace {
 
-StyleSettings DefaultsOf(int style) {
-    StyleSettings st;
-    st.style = style;
-    for (int k = 0; k < kSlotCount; ++k)
-        st.slots[std::size_t(k)] = StyleDefault(style, k);
-    return st;
-}
-
 void FullSize(benchmark::State& state, int style, const Bitmap& (*photo)()) {
     const Bitmap& source = photo();
-    const StyleSettings settings = DefaultsOf(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     for (auto _ : state) {
         Rng rng(1);
         RenderState flags;
@@ -41,7 +33,7 @@ void FullSize(benchmark::State& state, int style, const Bitmap& (*photo)()) {
 
 void Preview(benchmark::State& state, int style) {
     const Bitmap& source = BenchPhoto1MP();
-    const StyleSettings settings = DefaultsOf(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     Bitmap result(kPreviewSize, kPreviewSize);
     for (auto _ : state) {
         Rng rng(1);

@@ -18,16 +18,8 @@ using namespace limner;
 
 namespace {
 
-StyleSettings DefaultsOf(int style) {
-    StyleSettings st;
-    st.style = style;
-    for (int k = 0; k < kSlotCount; ++k)
-        st.slots[std::size_t(k)] = StyleDefault(style, k);
-    return st;
-}
-
 void FullSize(benchmark::State& state, int style, const Bitmap& photo) {
-    const StyleSettings settings = DefaultsOf(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     Rng rng(1);
     RenderState renderState;
     RenderContext ctx(settings, rng, renderState);
@@ -47,7 +39,7 @@ void FullSize(benchmark::State& state, int style, const Bitmap& photo) {
 }
 
 void Preview(benchmark::State& state, int style) {
-    const StyleSettings settings = DefaultsOf(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     Rng rng(1);
     RenderState renderState;
     RenderContext ctx(settings, rng, renderState);

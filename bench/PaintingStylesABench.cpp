@@ -21,14 +21,6 @@ using namespace limner;
 
 namespace {
 
-StyleSettings DefaultsOf(int style) {
-    StyleSettings st;
-    st.style = style;
-    for (int k = 0; k < kSlotCount; ++k)
-        st.slots[std::size_t(k)] = StyleDefault(style, k);
-    return st;
-}
-
 // A round dab with a softer rim, as a user might load.
 Bitmap DabBrush() {
     Bitmap image(120, 90, kWhite);
@@ -54,7 +46,7 @@ void FullSize(benchmark::State& state, StyleSettings settings, const Bitmap& (*p
 
 void Region(benchmark::State& state, int style) {
     const Bitmap& photo = BenchPhoto1MP();
-    const StyleSettings settings = DefaultsOf(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     Bitmap region(400, 300);
     region.copyRect({0, 0, 400, 300}, photo, {300, 200, 700, 500});
     for (auto _ : state) {
@@ -69,13 +61,13 @@ void Region(benchmark::State& state, int style) {
 }
 
 const bool registered = [] {
-    StyleSettings max = DefaultsOf(15);
+    StyleSettings max = DefaultStyleSettings(15);
     max.strokesMax = true;
     benchmark::RegisterBenchmark("PaintingA/Brushstrokes/MAX/1MP", FullSize, max, &BenchPhoto1MP)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     for (int style : {15, 20}) {
-        StyleSettings custom = DefaultsOf(style);
+        StyleSettings custom = DefaultStyleSettings(style);
         custom.customBrush = true;
         custom.customBrushPicture = DabBrush();
         benchmark::RegisterBenchmark(("PaintingA/CustomBrush/" + std::to_string(style) + "/1MP").c_str(), FullSize,

@@ -17,18 +17,10 @@ using namespace limner;
 
 namespace {
 
-StyleSettings Defaults(int style) {
-    StyleSettings st;
-    st.style = style;
-    for (int k = 0; k < kSlotCount; ++k)
-        st.slots[std::size_t(k)] = StyleDefault(style, k);
-    return st;
-}
-
 // As in the window: Busy, the dialog hidden, a message loop with nothing to do.
 void FullSize(benchmark::State& state, const Bitmap& photo) {
     const int style = int(state.range(0));
-    const StyleSettings settings = Defaults(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     const FullSizeMethod method = ChainOf(style).fullSize;
     Rng rng(12345);
     const ChannelMeans means = ComputeChannelMeans(photo);
@@ -52,7 +44,7 @@ void BM_PaintingB_FullSize12MP(benchmark::State& state) { FullSize(state, BenchP
 
 void BM_PaintingB_Preview(benchmark::State& state) {
     const int style = int(state.range(0));
-    const StyleSettings settings = Defaults(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     const PreviewMethod method = ChainOf(style).preview;
     const Bitmap& photo = BenchPhoto1MP();
     Bitmap crop(200, 200);

@@ -17,17 +17,9 @@ using namespace limner;
 
 namespace {
 
-StyleSettings DefaultSettings(int style) {
-    StyleSettings s;
-    s.style = style;
-    for (int k = 0; k < kSlotCount; ++k)
-        s.slots[std::size_t(k)] = StyleDefault(style, k);
-    return s;
-}
-
 void FullSize(benchmark::State& state, const Bitmap& photo) {
     const int style = int(state.range(0));
-    const StyleSettings settings = DefaultSettings(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     const ChannelMeans means = ComputeChannelMeans(photo);
     Bitmap drawing;
     for (auto _ : state) {
@@ -51,7 +43,7 @@ void BM_SketchFullSize12MP(benchmark::State& state) { FullSize(state, BenchPhoto
 
 void BM_SketchPreview(benchmark::State& state) {
     const int style = int(state.range(0));
-    const StyleSettings settings = DefaultSettings(style);
+    const StyleSettings settings = DefaultStyleSettings(style);
     const Bitmap& photo = BenchPhoto1MP();
     Bitmap crop(200, 200);
     crop.copyRect({0, 0, 200, 200}, photo, {photo.width() / 2 - 100, photo.height() / 2 - 100,

@@ -151,6 +151,14 @@ const StyleInfo& StyleInfoOf(int style) {
 
 int StyleDefault(int style, int slot) { return StyleInfoOf(style).slots[std::size_t(slot)].defaultValue; }
 
+StyleSettings DefaultStyleSettings(int style) {
+    StyleSettings st;
+    st.style = style;
+    for (int k = 0; k < kSlotCount; ++k)
+        st.slots[std::size_t(k)] = StyleDefault(style, k);
+    return st;
+}
+
 int ClampToSlot(int style, int slot, int value) {
     const SlotInfo& info = StyleInfoOf(style).slots[std::size_t(slot)];
     return std::clamp(value, info.minimum, info.maximum);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/StyleSettings.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -48,6 +50,8 @@ struct StyleInfo {
 // command line all read it.
 const StyleInfo& StyleInfoOf(int style);
 int StyleDefault(int style, int slot);
+// Settings of a style at its defaults, with the finishing options at their start-up choices.
+StyleSettings DefaultStyleSettings(int style);
 
 // The current value of every slot of every style (StyleParams) and the chosen list row.
 class ParameterModel {

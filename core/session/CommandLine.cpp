@@ -53,16 +53,6 @@ std::string LowerExtension(const std::string& path) {
     return ext;
 }
 
-// What a render from the command line reads: the style's stored values, the finishing options
-// at their start-up choices.
-StyleSettings DefaultSettings(int style) {
-    StyleSettings st;
-    st.style = style;
-    for (int k = 0; k < kSlotCount; ++k)
-        st.slots[std::size_t(k)] = StyleDefault(style, k);
-    return st;
-}
-
 Bitmap RenderPicture(const Bitmap& source, StyleSettings& settings, Rng& rng) {
     if (settings.texture && settings.texturePicture.empty())
         settings.texturePicture = PaperTextureTile(settings.textureIndex);
@@ -84,7 +74,7 @@ int RunSilent(const std::vector<std::string>& args, std::ostream& err) {
     const Bitmap source = ReadPictureFile(arg(1));
 
     const int style = arg(3).empty() ? 0 : ParseStyleNumber(arg(3));
-    StyleSettings settings = DefaultSettings(style);
+    StyleSettings settings = DefaultStyleSettings(style);
     for (int k = 0; k < kSlotCount; ++k) {
         const std::string v = arg(4 + std::size_t(k));
         if (!v.empty())
@@ -232,7 +222,7 @@ int RunRender(const std::vector<std::string>& args) {
     if (ext != ".png" && ext != ".jpg" && ext != ".jpeg" && ext != ".bmp")
         throw Error("cannot tell the format of '" + out + "': use .png, .jpg, .jpeg or .bmp");
 
-    StyleSettings settings = DefaultSettings(style);
+    StyleSettings settings = DefaultStyleSettings(style);
     if (!slots.empty()) {
         std::size_t start = 0;
         for (int k = 0; k < kSlotCount && start <= slots.size(); ++k) {

@@ -265,10 +265,7 @@ Bitmap MakeSamplePhoto(const Bitmap& source) {
 Bitmap MakeSampleDrawing(const Bitmap& photo) {
     using namespace limner;
     // The sample photo as "Pencil sketch 1" draws it at its defaults, through the full-size chain.
-    StyleSettings settings;
-    settings.style = 0;
-    for (int k = 0; k < kSlotCount; ++k)
-        settings.slots[std::size_t(k)] = StyleDefault(0, k);
+    StyleSettings settings = DefaultStyleSettings(0);
     Rng rng(1);
     RenderState state;
     RenderContext ctx(settings, rng, state);
