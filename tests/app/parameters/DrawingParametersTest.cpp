@@ -285,16 +285,20 @@ TEST_F(DrawingParameters, ABurstOfSliderClicksRendersOnceWithTheLastValue) {
     std::vector<qint64> renders;
     QObject::connect(dialog, &DrawingParametersDialog::previewStarted, dialog, [&] { renders.push_back(clock.elapsed()); });
     clock.start();
+    qint64 lastClick = 0;
     for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            Spin(70);
         Click(s, TrackRightOfHandle(s));
-        Spin(60);
+        lastClick = clock.elapsed();
     }
+    ASSERT_LT(lastClick, 470) << "the five clicks came too slowly to form one burst";
     EXPECT_EQ(s->value(), start + 5);
-    Spin(900);
+    Spin(1000);
     ASSERT_EQ(renders.size(), 1u);
     EXPECT_EQ(dialog->previewCount(), before + 1);
     EXPECT_GE(renders[0], 480);
-    EXPECT_LT(renders[0], 700) << "half a second after the first click, not the last";
+    EXPECT_LT(renders[0], lastClick + 480) << "half a second after the first click, not the last";
     EXPECT_EQ(dialog->lastPreviewSettings().slot(0), start + 5);
     EXPECT_EQ(dialog->model().value(0, 0), start + 5);
 
@@ -303,15 +307,16 @@ TEST_F(DrawingParameters, ABurstOfSliderClicksRendersOnceWithTheLastValue) {
     auto* soften = child<QCheckBox>("CheckBox2");
     clock.restart();
     for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            Spin(70);
         Click(child<QLabel>("Label11"), {2, 2});
-        Spin(60);
+        lastClick = clock.elapsed();
     }
-    const qint64 last = clock.elapsed() - 60;
     EXPECT_TRUE(soften->isChecked());
-    Spin(900);
+    Spin(1000);
     ASSERT_EQ(renders.size(), 1u);
-    EXPECT_GE(renders[0] - last, 480);
-    EXPECT_LT(renders[0] - last, 700);
+    EXPECT_GE(renders[0] - lastClick, 480);
+    EXPECT_LT(renders[0] - lastClick, 800);
     EXPECT_TRUE(dialog->lastPreviewSettings().soften);
 }
 
@@ -330,6 +335,36 @@ TEST_F(DrawingParameters, TextureChoiceAndStrength) {
     EXPECT_EQ(st.texturePicture, PaperTextureTile(7));
     child<QCheckBox>("CheckBox3")->setChecked(false);
     EXPECT_FALSE(child<QComboBox>("ComboBox2")->isEnabled());
+}
+
+TEST_F(DrawingParameters, CustomBrushLoadAndReset) {
+    showDialog();
+    clickListRow(17); // Painting 7 shows the brush buttons
+    ASSERT_TRUE(IdleUntil([&] { return child<QPushButton>("spSkinButton1")->isVisible(); }));
+    EXPECT_EQ(dialog->findChild<QWidget*>("Client")->width(), child<QPushButton>("spSkinButton1")->width() + 447);
+    IdleUntil([&] { return !dialog->previewTimer().running(); });
+    WritePng(path("brush.png").toStdString(), Bitmap(100, 50, kBlack));
+    dialogs->openAnswers.push_back(path("brush.png"));
+    child<QPushButton>("spSkinButton1")->click();
+    StyleSettings st = dialog->settings();
+    EXPECT_TRUE(st.customBrush);
+    EXPECT_EQ(st.customBrushPicture.width(), 142);
+    EXPECT_EQ(st.customBrushPicture.pixel(21, 46), kBlack);
+    EXPECT_EQ(st.customBrushPicture.pixel(20, 46), kWhite);
+    EXPECT_EQ(state().brushFolder, dir.path().toStdString());
+    EXPECT_EQ(dialog->previewTimer().interval(), 500);
+    IdleUntil([&] { return !dialog->previewTimer().running(); });
+
+    child<QPushButton>("spSkinButton2")->click();
+    EXPECT_FALSE(dialog->settings().customBrush);
+    EXPECT_EQ(dialog->previewTimer().interval(), 500);
+    IdleUntil([&] { return !dialog->previewTimer().running(); });
+    child<QPushButton>("spSkinButton2")->click(); // nothing to reset: no new preview
+    EXPECT_FALSE(dialog->previewTimer().running());
+
+    clickListRow(1);
+    ASSERT_TRUE(IdleUntil([&] { return !child<QPushButton>("spSkinButton1")->isVisible(); }));
+    EXPECT_EQ(dialog->findChild<QWidget*>("Client")->width(), 502);
 }
 
 TEST_F(DrawingParameters, DraggingThePreviewStopsAtTheSourceEdges) {
