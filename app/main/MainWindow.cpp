@@ -234,23 +234,17 @@ void MainWindow::undo() {
     if (renderState_.busy)
         return;
     renderState_.cancelRequested = true;
-    const HistoryStep step = Undo(state_);
-    if (step.kind == kDrawingStep)
-        panel2_->setStyleName(QString::fromStdString(state_.drawingStyleName));
-    view_->naturalSize();
-    showPictureInfo();
-    view_->setZoom(100);
-    view_->applyZoom(100);
-    syncHistoryControls();
-    CenterImages();
-    requestPreview({.centre = true, .copyCorner = true, .timerMs = 500});
+    showHistoryStep(Undo(state_));
 }
 
 void MainWindow::redo() {
     if (renderState_.busy)
         return;
     renderState_.cancelRequested = true;
-    const HistoryStep step = Redo(state_);
+    showHistoryStep(Redo(state_));
+}
+
+void MainWindow::showHistoryStep(const HistoryStep& step) {
     if (step.kind == kDrawingStep)
         panel2_->setStyleName(QString::fromStdString(state_.drawingStyleName));
     view_->naturalSize();

@@ -176,6 +176,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pictures, names, zoom and controls after an undo or redo.
+    void showHistoryStep(const HistoryStep& step);
     void buildMenus();
     void buildPopupMenus();
     void wireCommands();
