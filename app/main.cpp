@@ -1,3 +1,3 @@
-#include "main/Application.h"
+#include "startup/Application.h"
 
 int main(int argc, char** argv) { return limner::app::RunApplication(argc, argv); }

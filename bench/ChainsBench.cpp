@@ -4,9 +4,9 @@
 
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
-#include "parameters/PreviewRender.h"
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
+#include "render/PreviewRender.h"
 #include "styles/Chains.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 #include "BenchPictures.h"
 
 #include "imaging/Codecs.h"
+#include "resources/BuiltinPictures.h"
 #include "session/History.h"
 #include "session/MainState.h"
 #include "session/PanePainting.h"
-#include "resources/BuiltinPictures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,13 +2,13 @@
 
 #include "imaging/PixelAdjust.h"
 #include "main/MainWindow.h"
-#include "main/PicturePane.h"
-#include "main/Theme.h"
-#include "main/UserDialogs.h"
 #include "main/ViewController.h"
 #include "session/CropSelection.h"
 #include "session/History.h"
 #include "session/ZoomMath.h"
+#include "widgets/PicturePane.h"
+#include "widgets/Theme.h"
+#include "widgets/UserDialogs.h"
 
 namespace limner::app {
 

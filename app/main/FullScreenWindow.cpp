@@ -1,6 +1,6 @@
 #include "main/FullScreenWindow.h"
 
-#include "main/Theme.h"
+#include "widgets/Theme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "main/MainLayout.h"
 
-#include "main/StatusPanel.h"
-#include "main/ToolPanel.h"
+#include "widgets/StatusPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/Theme.h"
+#include "widgets/Theme.h"
 
 #include <QRect>
 

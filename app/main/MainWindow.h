@@ -3,10 +3,10 @@
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
-#include "main/IdleWatcher.h"
-#include "main/TaskbarProgress.h"
-#include "main/Theme.h"
+#include "platform/IdleWatcher.h"
+#include "platform/TaskbarProgress.h"
 #include "session/MainState.h"
+#include "widgets/Theme.h"
 
 #include <QMainWindow>
 

@@ -3,10 +3,10 @@
 #include "main/CropController.h"
 #include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
-#include "main/PicturePane.h"
-#include "main/ToolPanel.h"
-#include "main/UserDialogs.h"
 #include "main/ViewController.h"
+#include "widgets/PicturePane.h"
+#include "widgets/ToolPanel.h"
+#include "widgets/UserDialogs.h"
 
 #include <QAction>
 #include <QActionGroup>

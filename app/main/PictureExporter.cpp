@@ -2,21 +2,19 @@
 
 #include "imaging/Codecs.h"
 #include "main/MainWindow.h"
-#include "main/QtPictures.h"
-#include "main/StatusPanel.h"
-#include "main/UserDialogs.h"
 #include "main/ViewController.h"
+#include "platform/DesktopWallpaper.h"
+#include "platform/QtPictures.h"
 #include "session/History.h"
 #include "session/PictureNames.h"
+#include "widgets/StatusPanel.h"
+#include "widgets/UserDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProgressBar>
-#include <QStandardPaths>
-#include <QUrl>
 
 namespace limner::app {
 
@@ -24,37 +22,10 @@ namespace {
 
 std::string Std(const QString& s) { return s.toStdString(); }
 
-void Gsettings(const QStringList& args) { QProcess::startDetached(QStringLiteral("gsettings"), args); }
-
 } // namespace
 
-void ApplyDesktopWallpaper(const QString& path) {
-    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
-    const QString uri = QUrl::fromLocalFile(path).toString();
-    if (desktop.contains(QLatin1String("CINNAMON"))) {
-        Gsettings({QStringLiteral("set"), QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-uri"), uri});
-        Gsettings({QStringLiteral("set"), QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-options"),
-                   QStringLiteral("stretched")});
-    } else if (desktop.contains(QLatin1String("MATE"))) {
-        Gsettings({QStringLiteral("set"), QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), path});
-        Gsettings({QStringLiteral("set"), QStringLiteral("org.mate.background"), QStringLiteral("picture-options"),
-                   QStringLiteral("stretched")});
-    } else if (desktop.contains(QLatin1String("GNOME")) || desktop.contains(QLatin1String("UNITY")) ||
-               desktop.contains(QLatin1String("BUDGIE"))) {
-        const QString schema = QStringLiteral("org.gnome.desktop.background");
-        Gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri});
-        Gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), uri});
-        Gsettings({QStringLiteral("set"), schema, QStringLiteral("picture-options"), QStringLiteral("stretched")});
-    }
-}
-
 PictureExporter::PictureExporter(MainWindow& window) : QObject(&window), w_(window) {
-    wallpaperPath = [] {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty())
-            folder = QDir::homePath();
-        return folder + QStringLiteral("/Limnerhaven.bmp");
-    };
+    wallpaperPath = DefaultWallpaperPath;
     applyWallpaper = ApplyDesktopWallpaper;
 }
 

@@ -45,8 +45,4 @@ private:
     QString saveDialogFileName_;
 };
 
-// Sets the desktop wallpaper, stretched, on desktops that take it through gsettings (GNOME,
-// Cinnamon, MATE, Budgie, Unity). Failures stay silent.
-void ApplyDesktopWallpaper(const QString& path);
-
 } // namespace limner::app

@@ -4,15 +4,15 @@
 #include "imaging/Codecs.h"
 #include "imaging/Error.h"
 #include "imaging/Geometry.h"
-#include "main/Download.h"
 #include "main/MainWindow.h"
-#include "main/PicturePane.h"
-#include "main/QtPictures.h"
-#include "main/StatusPanel.h"
-#include "main/UserDialogs.h"
 #include "main/ViewController.h"
+#include "platform/Download.h"
+#include "platform/QtPictures.h"
 #include "session/History.h"
 #include "session/PictureNames.h"
+#include "widgets/PicturePane.h"
+#include "widgets/StatusPanel.h"
+#include "widgets/UserDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

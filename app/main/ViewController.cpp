@@ -2,13 +2,13 @@
 
 #include "imaging/Geometry.h"
 #include "imaging/NeighbourhoodFilters.h"
-#include "main/AppWindows.h"
 #include "main/FullScreenWindow.h"
 #include "main/MainWindow.h"
-#include "main/PicturePane.h"
-#include "main/QtPictures.h"
-#include "main/ToolPanel.h"
+#include "platform/QtPictures.h"
 #include "session/ZoomMath.h"
+#include "startup/AppWindows.h"
+#include "widgets/PicturePane.h"
+#include "widgets/ToolPanel.h"
 
 #include <QCursor>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "parameters/DialogControls.h"
 
-#include "main/QtPictures.h"
-#include "main/Theme.h"
+#include "platform/QtPictures.h"
+#include "widgets/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
-#include "parameters/PreviewRender.h"
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
+#include "render/PreviewRender.h"
 
 #include <QWidget>
 
@@ -36,6 +36,11 @@ class TextureArrows;
 // The preview is rendered from a one-shot timer (Timer1) on the user-interface thread: every
 // change sets CancelRequested (a preview in flight stops) and re-arms the timer, so a burst of
 // changes renders once.
+//
+// The class is written in four files: DrawingParametersDialog.cpp (behaviour: the list, the
+// sliders, the finishing options, "Draw!", showing and closing), DrawingParametersControls.cpp
+// (controls, layout and look), DrawingParametersPreview.cpp (the live preview) and
+// DrawingParametersFiles.cpp (parameter files and the custom brush).
 class DrawingParametersDialog : public QWidget {
     Q_OBJECT
 public:
@@ -112,6 +117,7 @@ protected:
 
 private:
     void buildControls();
+    void applySkin();
     void buildMenu();
     void placeSliderRow(int slot, int top);
     MainWindow* main() const;

@@ -1,7 +1,7 @@
 #include "parameters/StyleListBox.h"
 
-#include "main/Theme.h"
 #include "parameters/StyleCatalogue.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,10 +4,10 @@
 
 #include "imaging/Codecs.h"
 #include "main/MainWindow.h"
-#include "main/PicturePane.h"
-#include "main/Theme.h"
-#include "main/UserDialogs.h"
 #include "main/ViewController.h"
+#include "widgets/PicturePane.h"
+#include "widgets/Theme.h"
+#include "widgets/UserDialogs.h"
 
 #include <QAction>
 #include <QApplication>

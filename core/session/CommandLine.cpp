@@ -9,7 +9,7 @@
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
 #include "parameters/Textures.h"
-#include "session/RenderDriver.h"
+#include "render/RenderDriver.h"
 
 #include <array>
 #include <charconv>

@@ -1,5 +1,5 @@
 // The app tests need one QApplication for the whole run; it must exist before any widget.
-#include "main/Theme.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 

@@ -8,7 +8,7 @@
 #include "imaging/Rng.h"
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
-#include "session/RenderDriver.h"
+#include "render/RenderDriver.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,11 +1,11 @@
 #include "imaging/ChannelMeans.h"
 #include "main/MainLayout.h"
 #include "main/MainWindow.h"
-#include "main/PicturePane.h"
-#include "main/StatusPanel.h"
-#include "main/ToolPanel.h"
 #include "parameters/StyleSettings.h"
 #include "resources/BuiltinPictures.h"
+#include "widgets/PicturePane.h"
+#include "widgets/StatusPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <QAction>
 #include <QApplication>

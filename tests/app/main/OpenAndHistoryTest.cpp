@@ -1,12 +1,12 @@
 #include "main/PictureLoader.h"
-#include "main/PicturePane.h"
-#include "main/StatusPanel.h"
-#include "main/ToolPanel.h"
+#include "WindowTestSupport.h"
 #include "main/ViewController.h"
 #include "resources/BuiltinPictures.h"
 #include "session/History.h"
 #include "session/ZoomMath.h"
-#include "WindowTestSupport.h"
+#include "widgets/PicturePane.h"
+#include "widgets/StatusPanel.h"
+#include "widgets/ToolPanel.h"
 
 #include <QDropEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "main/PictureExporter.h"
+#include "WindowTestSupport.h"
 #include "main/PictureLoader.h"
-#include "main/StatusPanel.h"
 #include "main/ViewController.h"
 #include "parameters/StyleSettings.h"
 #include "session/History.h"
-#include "WindowTestSupport.h"
+#include "widgets/StatusPanel.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "imaging/Error.h"
-#include "main/AppWindows.h"
-#include "main/StartUp.h"
+#include "startup/AppWindows.h"
+#include "startup/StartUp.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "main/FullScreenWindow.h"
-#include "main/PicturePane.h"
-#include "main/ToolPanel.h"
+#include "WindowTestSupport.h"
 #include "main/ViewController.h"
 #include "session/History.h"
-#include "WindowTestSupport.h"
+#include "widgets/PicturePane.h"
+#include "widgets/ToolPanel.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -6,8 +6,9 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Codecs.h"
 #include "main/MainWindow.h"
-#include "main/QtPictures.h"
-#include "main/UserDialogs.h"
+#include "main/ViewController.h"
+#include "platform/QtPictures.h"
+#include "widgets/UserDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

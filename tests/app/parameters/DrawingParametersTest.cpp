@@ -1,16 +1,16 @@
-#include "main/AppWindows.h"
-#include "main/IntervalTimer.h"
+#include "startup/AppWindows.h"
+#include "app/main/WindowTestSupport.h"
 #include "main/PictureLoader.h"
-#include "main/StartUp.h"
-#include "main/StatusPanel.h"
 #include "main/ViewController.h"
 #include "parameters/DialogControls.h"
 #include "parameters/ParameterFile.h"
 #include "parameters/StyleListBox.h"
 #include "parameters/Textures.h"
-#include "main/PicturePane.h"
 #include "session/History.h"
-#include "app/main/WindowTestSupport.h"
+#include "startup/StartUp.h"
+#include "widgets/IntervalTimer.h"
+#include "widgets/PicturePane.h"
+#include "widgets/StatusPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

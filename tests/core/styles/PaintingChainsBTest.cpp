@@ -4,7 +4,7 @@
 #include "imaging/NeighbourhoodFilters.h"
 #include "imaging/PixelAdjust.h"
 #include "parameters/StyleCatalogue.h"
-#include "session/RenderDriver.h"
+#include "render/RenderDriver.h"
 #include "styles/Chains.h"
 #include "../imaging/PictureFixtures.h"
 

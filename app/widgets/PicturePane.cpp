@@ -1,10 +1,10 @@
-#include "main/PicturePane.h"
+#include "widgets/PicturePane.h"
 
-#include "main/QtPictures.h"
-#include "main/Theme.h"
+#include "platform/QtPictures.h"
 #include "resources/BuiltinPictures.h"
 #include "session/PanePainting.h"
 #include "session/ZoomMath.h"
+#include "widgets/Theme.h"
 
 #include <QImage>
 #include <QPaintEvent>

@@ -1,6 +1,6 @@
-#include "main/SplashWindow.h"
+#include "startup/SplashWindow.h"
 
-#include "main/Theme.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QLabel>

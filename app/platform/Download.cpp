@@ -1,4 +1,4 @@
-#include "main/Download.h"
+#include "platform/Download.h"
 
 #include "imaging/Error.h"
 

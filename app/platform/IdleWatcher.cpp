@@ -1,4 +1,4 @@
-#include "main/IdleWatcher.h"
+#include "platform/IdleWatcher.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
-#include "main/Application.h"
+#include "startup/Application.h"
 
-#include "main/AppWindows.h"
-#include "main/SplashWindow.h"
-#include "main/StartUp.h"
-#include "main/Theme.h"
 #include "session/CommandLine.h"
+#include "startup/AppWindows.h"
+#include "startup/SplashWindow.h"
+#include "startup/StartUp.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QFont>

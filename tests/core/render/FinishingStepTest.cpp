@@ -2,7 +2,7 @@
 // driver and the command line.
 
 #include "session/CommandLine.h"
-#include "session/RenderDriver.h"
+#include "render/RenderDriver.h"
 
 #include "core/imaging/PictureFixtures.h"
 #include "finishing/TextOverlay.h"

@@ -1,4 +1,4 @@
-#include "parameters/PreviewRender.h"
+#include "render/PreviewRender.h"
 
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"

@@ -1,4 +1,4 @@
-#include "parameters/PreviewRender.h"
+#include "render/PreviewRender.h"
 
 #include "imaging/Canvas.h"
 #include "imaging/NeighbourhoodFilters.h"

@@ -1,4 +1,4 @@
-#include "main/IntervalTimer.h"
+#include "widgets/IntervalTimer.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "session/RenderDriver.h"
+#include "render/RenderDriver.h"
 
 #include "finishing/Frames.h"
 #include "finishing/TextOverlay.h"

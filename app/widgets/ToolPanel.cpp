@@ -1,6 +1,6 @@
-#include "main/ToolPanel.h"
+#include "widgets/ToolPanel.h"
 
-#include "main/Theme.h"
+#include "widgets/Theme.h"
 
 #include <QAction>
 #include <QEvent>

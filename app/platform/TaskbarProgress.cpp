@@ -1,4 +1,4 @@
-#include "main/TaskbarProgress.h"
+#include "platform/TaskbarProgress.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

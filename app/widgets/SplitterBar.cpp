@@ -1,4 +1,4 @@
-#include "main/SplitterBar.h"
+#include "widgets/SplitterBar.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "main/UserDialogs.h"
+#include "widgets/UserDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "main/QtPictures.h"
+#include "platform/QtPictures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

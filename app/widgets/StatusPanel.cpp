@@ -1,4 +1,4 @@
-#include "main/StatusPanel.h"
+#include "widgets/StatusPanel.h"
 
 #include <QLabel>
 #include <QProgressBar>

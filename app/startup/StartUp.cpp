@@ -1,6 +1,6 @@
-#include "main/StartUp.h"
+#include "startup/StartUp.h"
 
-#include "main/AppWindows.h"
+#include "startup/AppWindows.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "main/Theme.h"
+#include "widgets/Theme.h"
 
 #include "imaging/Bitmap.h"
 #include "resources/BuiltinPictures.h"
