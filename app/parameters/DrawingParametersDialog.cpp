@@ -124,9 +124,11 @@ StyleSettings DrawingParametersDialog::settings() const {
     s.strokesMax = showsMax_[2];
     s.iterationsMax = showsMax_[1];
     s.addFrame = checkBox1_->isChecked();
-    s.frame.fillColour = frameFillColour_;
-    s.frame.lineColour = frameLineColour_;
+    if (MainWindow* w = main())
+        s.frame = w->state().frame;
     s.addText = checkBox4_->isChecked();
+    if (MainWindow* w = main())
+        s.text = w->state().text;
     return s;
 }
 

@@ -213,7 +213,6 @@ private:
     int textureIndex_ = -1, textureStrength_ = -1;
     Bitmap texturePicture_;           // the main window's texture picture (Image4 of Form1)
     Bitmap customBrush_;
-    Colour frameFillColour_ = kBlack, frameLineColour_ = kWhite;
 };
 
 } // namespace limner::app

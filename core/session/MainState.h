@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/Bitmap.h"
+#include "parameters/StyleSettings.h"
 #include "session/History.h"
 
 #include <array>
@@ -24,6 +25,10 @@ struct MainState {
     int skinNumber = 1;                       // 1 "Charcoal", 2 "Slate"
     std::string openFolder, brushFolder, saveFolder;
     int frameStyleIndex = 1;
+    // The finishing choices: edited by the frame and text dialogs, kept by the settings file and
+    // read by every full-size render that adds a frame or text.
+    FrameSettings frame;
+    TextSettings text;
     int savedZoom = 100;                      // zoom put aside while a render runs at 100 %
     int splitterOffset = 0;                   // splitter position relative to the window centre
 
