@@ -7,4 +7,6 @@ BatchWindow::BatchWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Batch processing"));
 }
 
+void BatchWindow::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

@@ -7,4 +7,6 @@ ScriptWindow::ScriptWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Script"));
 }
 
+void ScriptWindow::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

@@ -8,4 +8,6 @@ ManualBrushWindow::ManualBrushWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     setFixedSize(224, 288);
 }
 
+void ManualBrushWindow::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

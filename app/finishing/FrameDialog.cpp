@@ -7,4 +7,6 @@ FrameDialog::FrameDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Frame parameters"));
 }
 
+void FrameDialog::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

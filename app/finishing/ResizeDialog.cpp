@@ -7,4 +7,6 @@ ResizeDialog::ResizeDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Resize source image"));
 }
 
+void ResizeDialog::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

@@ -7,4 +7,6 @@ RetouchDialog::RetouchDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Source image modifications"));
 }
 
+void RetouchDialog::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

@@ -7,4 +7,6 @@ TextDialog::TextDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Add text"));
 }
 
+void TextDialog::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

@@ -7,4 +7,6 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Limnerhaven"));
 }
 
+void AboutBox::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

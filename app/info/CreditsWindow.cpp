@@ -7,4 +7,6 @@ CreditsWindow::CreditsWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Credits"));
 }
 
+void CreditsWindow::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

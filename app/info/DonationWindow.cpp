@@ -7,4 +7,6 @@ DonationWindow::DonationWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("How about a nice cup of coffee..."));
 }
 
+void DonationWindow::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

@@ -86,6 +86,10 @@ public:
     QMenuBar* currentMenu() const;
     // A menu command by its name ("Quit1", "Annuler1", ...).
     QAction* action(const QString& name) const;
+    // Enables the named command and runs `command` when it is triggered; an error it raises is
+    // shown in a message box and leaves the rest alone. Other windows plug their commands in
+    // with it from their attach().
+    void wireCommand(const char* name, std::function<void()> command);
 
     // A context for a render on the session's pictures: progress in the status bar and the
     // render menu, events processed at check points, partial results shown in the drawing pane.

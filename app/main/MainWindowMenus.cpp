@@ -123,19 +123,21 @@ void MainWindow::buildToolBar() {
     panel1_->setBusyTest([this](int icon) { return renderState_.busy && !(icon == 7 && state_.cropMode); });
 }
 
-void MainWindow::wireCommands() {
+void MainWindow::wireCommand(const char* name, std::function<void()> command) {
     // Every command ends at this boundary: an error shows its message and leaves the rest alone.
-    auto wire = [this](const char* name, std::function<void()> command) {
-        QAction* a = action(QString::fromLatin1(name));
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, command = std::move(command)] {
-            try {
-                command();
-            } catch (const std::exception& e) {
-                dialogs_->showError(this, QString::fromUtf8(e.what()));
-            }
-        });
-    };
+    QAction* a = action(QString::fromLatin1(name));
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, [this, command = std::move(command)] {
+        try {
+            command();
+        } catch (const std::exception& e) {
+            dialogs_->showError(this, QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void MainWindow::wireCommands() {
+    auto wire = [this](const char* name, std::function<void()> command) { wireCommand(name, std::move(command)); };
     wire("Openpicture1", [this] { loader_->open(); });
     wire("Savepicture1", [this] { exporter_->save(); });
     wire("Annuler1", [this] { undo(); });

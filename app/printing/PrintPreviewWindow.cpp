@@ -7,4 +7,6 @@ PrintPreviewWindow::PrintPreviewWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Print preview "));
 }
 
+void PrintPreviewWindow::attach(AppWindows& windows) { windows_ = &windows; }
+
 } // namespace limner::app

@@ -88,8 +88,24 @@ void CreateWindows(AppWindows& w, const StartUpReport& report) {
     // (Form15) are plain data here, loaded where they are used: no windows to create.
     make("Form14", w.script);
     make("Palette", w.palette);
-    if (w.main && w.drawingParameters)
-        w.drawingParameters->attach(w);
+    if (!w.main)
+        return;
+    auto attach = [&w](auto& window) {
+        if (window)
+            window->attach(w);
+    };
+    attach(w.drawingParameters);
+    attach(w.text);
+    attach(w.frame);
+    attach(w.retouch);
+    attach(w.resize);
+    attach(w.script);
+    attach(w.batch);
+    attach(w.manualBrush);
+    attach(w.printPreview);
+    attach(w.about);
+    attach(w.credits);
+    attach(w.donation);
 }
 
 } // namespace limner::app
