@@ -13,7 +13,10 @@ function(limner_embed_resources target)
   set(table "")
   set(i 0)
   foreach(f IN LISTS files)
-    get_filename_component(name "${f}" NAME)
+    # Pictures are known by their file name, other resources by their path under resources/
+    # ("languages/French.txt").
+    file(RELATIVE_PATH name "${PROJECT_SOURCE_DIR}/resources" "${f}")
+    string(REGEX REPLACE "^pictures/" "" name "${name}")
     string(REPLACE "\\" "\\\\" path "${f}")
     string(REPLACE "\"" "\\\"" path "${path}")
     string(REPLACE "\\" "\\\\" path "${path}")

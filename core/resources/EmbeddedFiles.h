@@ -1,6 +1,7 @@
 #pragma once
 
-// Files built into the library (see cmake/EmbedResources.cmake): the built-in pictures.
+// Files built into the library (see cmake/EmbedResources.cmake): the built-in pictures and the
+// interface language lists.
 
 #include <cstddef>
 #include <span>
@@ -8,7 +9,7 @@
 namespace limner {
 
 struct EmbeddedFile {
-    const char* name;              // file name, e.g. "pencil_texture.png"
+    const char* name;              // "pencil_texture.png", "languages/French.txt"
     const unsigned char* begin;
     const unsigned char* end;
     std::size_t size() const { return std::size_t(end - begin); }
