@@ -70,9 +70,10 @@ void PictureLoader::open() {
         Bitmap picture;
         int dpi = kDefaultDpi;
         try {
-            picture = ReadPictureFile(Std(chosen));
+            const std::vector<std::uint8_t> bytes = ReadFileBytes(Std(chosen));
+            picture = DecodePicture(bytes, Std(chosen));
             if (ExtensionKind(Std(chosen)) == PictureExtension::Jpeg)
-                dpi = ReadJpegDpi(Std(chosen));
+                dpi = ReadJpegDpi(bytes);
         } catch (const std::exception& e) {
             // Nothing of the window changes: the old picture keeps its resolution and zoom.
             s.pictureDpi = previousDpi;

@@ -1,26 +1,124 @@
 #include "widgets/UserDialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
 
 namespace limner::app {
 
-QString QtUserDialogs::openPicture(QWidget* parent, const QString& folder, const QString& filter) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
+namespace {
+
+// Icons and type names from the name alone. Qt's own provider reads the first bytes of a file
+// whose name does not settle its type, and does so on the user-interface thread when a folder
+// changes: a name typed towards /proc/kmsg, a FIFO or a hung mount would freeze the program.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    NameOnlyIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QApplication::translate("QFileDialog", "Folder");
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+            return QStringLiteral("JPEG image");
+        if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp") || suffix == QLatin1String("gif"))
+            return suffix.toUpper() + QStringLiteral(" image");
+        if (suffix == QLatin1String("lhp"))
+            return QStringLiteral("Parameter file");
+        if (suffix == QLatin1String("lhc"))
+            return QStringLiteral("Script");
+        if (suffix.isEmpty())
+            return QStringLiteral("File");
+        return suffix.toUpper() + QStringLiteral(" file");
+    }
+};
+
+// The size and columns the user last gave a file dialog, for the next one.
+struct FileDialogMemory {
+    QSize size{900, 560};
+    QByteArray state;
+};
+
+FileDialogMemory& Memory() {
+    static FileDialogMemory memory;
+    return memory;
+}
+
+// A modal dialog shown above every other window of the program (the parameters dialog stays on
+// top of the main window) and given the focus.
+int ExecOnTop(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
+}
+
+} // namespace
+
+QAbstractFileIconProvider* NameOnlyFileIcons() {
+    static NameOnlyIconProvider* provider = new NameOnlyIconProvider; // used by dialogs until the end
+    return provider;
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& folder) {
+    // Opened on the home folder: the chosen folder is listed only once the provider above is in.
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), QDir::homePath());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog->setIconProvider(NameOnlyFileIcons());
+    // The detail view shows sizes, types and dates; later dialogs keep what the user made of it.
+    dialog->setViewMode(QFileDialog::Detail);
+    const FileDialogMemory& memory = Memory();
+    if (memory.state.isEmpty() || !dialog->restoreState(memory.state)) {
+        if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            view->header()->resizeSection(0, 360); // name
+            view->header()->resizeSection(1, 90);  // size
+            view->header()->resizeSection(2, 120); // type
+        }
+    }
+    dialog->resize(memory.size);
     if (!folder.isEmpty() && QDir(folder).exists())
-        dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->setDirectory(folder);
+    return dialog;
+}
+
+int ExecFileDialog(QFileDialog& dialog) {
+    const int result = ExecOnTop(dialog);
+    Memory().size = dialog.size();
+    Memory().state = dialog.saveState();
+    return result;
+}
+
+QString QtUserDialogs::openPicture(QWidget* parent, const QString& folder, const QString& filter) {
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, folder);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(filter);
+    if (ExecFileDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 std::optional<UserDialogs::SaveChoice> QtUserDialogs::savePicture(QWidget* parent, const QString& folder,
                                                                   const QString& fileName, const QStringList& filters,
                                                                   const QString& defaultSuffix) {
-    QFileDialog dialog(parent);
+    const std::unique_ptr<QFileDialog> holder = MakeFileDialog(parent, folder);
+    QFileDialog& dialog = *holder;
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the command asks its own question
@@ -39,31 +137,25 @@ std::optional<UserDialogs::SaveChoice> QtUserDialogs::savePicture(QWidget* paren
             ++end;
         dialog.setDefaultSuffix(filter.mid(star + 2, end - star - 2));
     });
-    if (!folder.isEmpty() && QDir(folder).exists())
-        dialog.setDirectory(folder);
     dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().constFirst(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 bool QtUserDialogs::askOkCancel(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowModality(Qt::ApplicationModal);
-    return box.exec() == QMessageBox::Ok;
+    return ExecOnTop(box) == QMessageBox::Ok;
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Limnerhaven"), text, QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ExecOnTop(box);
 }
 
 void QtUserDialogs::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Limnerhaven"), text, QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ExecOnTop(box);
 }
 
 } // namespace limner::app
