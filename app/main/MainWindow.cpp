@@ -475,23 +475,40 @@ bool MainWindow::keyPreview(QKeyEvent* key) {
         SetOpacity(this, 255);
         return true;
     case Qt::Key_Plus:
-    case Qt::Key_Minus:
-        if (!keypad)
+    case Qt::Key_Equal:
+    case Qt::Key_Minus: {
+        // The keypad's + and -, and Ctrl with the main keyboard's + (or =, its unshifted key) and -.
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool zoomKey = keypad ? key->key() != Qt::Key_Equal : mods == Qt::ControlModifier;
+        if (!zoomKey)
             return false;
         if (!key->isAutoRepeat())
-            view_->zoomKeyPressed(key->key() == Qt::Key_Plus ? kZoomIn : kZoomOut);
+            view_->zoomKeyPressed(key->key() == Qt::Key_Minus ? kZoomOut : kZoomIn);
         return true;
+    }
     default:
         return false;
     }
 }
 
 bool MainWindow::keyRelease(QKeyEvent* key) {
-    if (!(key->modifiers() & Qt::KeypadModifier) || (key->key() != Qt::Key_Plus && key->key() != Qt::Key_Minus))
+    const int k = key->key();
+    if (k != Qt::Key_Plus && k != Qt::Key_Minus && k != Qt::Key_Equal)
+        return false;
+    // A held Ctrl+ zoom ends with its key, whether Ctrl is still down or not.
+    if (!(key->modifiers() & Qt::KeypadModifier) && !state_.zoomKeyHeld)
         return false;
     if (!key->isAutoRepeat())
         view_->zoomKeyReleased();
     return true;
+}
+
+bool MainWindow::isMenuShortcut(const QKeyEvent* key) const {
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction* a : findChildren<QAction*>())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+            return true;
+    return false;
 }
 
 bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
@@ -554,6 +571,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The window sees keys first: a focused text box does not keep the menu's keys (Ctrl+C,
+        // Ctrl+Z, R, ...) for itself.
+        return isMenuShortcut(static_cast<QKeyEvent*>(event));
     case QEvent::KeyPress:
         return keyPreview(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:

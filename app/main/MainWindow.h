@@ -187,6 +187,7 @@ private:
     void wireCommands();
     bool pictureEvent(PicturePane* pane, QEvent* event);
     bool keyRelease(QKeyEvent* key);
+    bool isMenuShortcut(const QKeyEvent* key) const;
     void buildToolBar();
     void layoutClient();
     void commandLine();

@@ -75,7 +75,7 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {
     hints_[15] = tr("zoom 100%");
     hints_[16] = tr("zoom +");
 
-    label2_ = new QLabel(QStringLiteral("100%"), this);
+    label2_ = new QLabel(QStringLiteral("100 %"), this); // as the zoom writes it
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label2_->installEventFilter(this);
@@ -198,11 +198,17 @@ bool ToolPanel::eventFilter(QObject* watched, QEvent* event) {
         showZoomEdit(trackBar3_->value());
         return true;
     }
+    if (watched == skinEdit1_ && event->type() == QEvent::Hide && skinEdit1_->hasFocus()) {
+        // The keys go back to the window: a hidden box holding the focus would swallow them.
+        window()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (watched == skinEdit1_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (zoomTyped)
                 zoomTyped(skinEdit1_->text());
+            skinEdit1_->hide(); // also when the value was refused or did not change
             return true;
         }
         if (key == Qt::Key_Escape) {
