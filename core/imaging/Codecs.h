@@ -77,8 +77,11 @@ Bitmap DecodeDownloadedPicture(std::span<const std::uint8_t> bytes);
 Bitmap DecodeDownloadedPicture(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // PNG output flavours, all 8 bits per sample:
-// None: RGB. BlackTransparent: RGBA, alpha 0 where blue + green + red <= 5, else 255 (the
-// normal save). Opaque: RGBA with every alpha 255 (the save while a render is running).
+// None: RGB. BlackTransparent (the normal save): RGBA, alpha 0 for the near-black pixels
+// (blue + green + red <= 5) that are joined to the picture's border through near-black pixels,
+// left, right, up or down, and 255 elsewhere: a black margin or background becomes transparent
+// while black ink and dark areas inside the drawing stay opaque. Opaque: RGBA with every alpha
+// 255 (the save while a render is running).
 enum class PngAlpha { None, BlackTransparent, Opaque };
 
 // The encoders refuse an empty picture (Error).
