@@ -33,8 +33,18 @@ Bitmap FramedCanvas(const Bitmap& source, const Bitmap& drawing, RenderContext& 
     Bitmap c(sw + a, sh + a, st.frame.fillColour);
     c.setBrush(st.frame.fillColour);
     // Odd sizes make the source rectangle one pixel short, which stretches it by one pixel.
-    c.copyRect({a / 2, a / 2, sw + a / 2, sh + a / 2}, drawing,
-               {dw / 2 - sw / 2, dh / 2 - sh / 2, sw / 2 + dw / 2, sh / 2 + dh / 2});
+    Rect from{dw / 2 - sw / 2, dh / 2 - sh / 2, sw / 2 + dw / 2, sh / 2 + dh / 2};
+    // One pixel wide or high, that rectangle is empty: the whole drawing is copied instead of
+    // leaving the canvas to its fill colour.
+    if (from.width() <= 0) {
+        from.left = 0;
+        from.right = dw;
+    }
+    if (from.height() <= 0) {
+        from.top = 0;
+        from.bottom = dh;
+    }
+    c.copyRect({a / 2, a / 2, sw + a / 2, sh + a / 2}, drawing, from);
     if (st.addFrame && a > 0 && st.frame.style != 4) {
         const int o = a / 2, w = c.width(), h = c.height();
         Canvas canvas(c);

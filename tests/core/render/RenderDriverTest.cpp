@@ -105,6 +105,18 @@ TEST(Finalize, OddSourceWidthStretchesTheCentredCopy) {
     EXPECT_EQ(drawing.pixel(4, 4), source.pixel(2, 2));
 }
 
+TEST(Finalize, PicturesOnePixelWideOrHighKeepTheirDrawing) {
+    // The centred part of a drawing one pixel across is the whole of it, not nothing.
+    for (auto [w, h] : {std::pair{1, 8}, std::pair{8, 1}, std::pair{1, 1}}) {
+        const Bitmap source = Ramp(w, h);
+        Fixture f;
+        f.settings.style = 14; // the drawing is the source itself
+        Bitmap drawing;
+        EXPECT_TRUE(RenderFullSize(source, drawing, f.ctx));
+        EXPECT_EQ(drawing, source) << w << "x" << h;
+    }
+}
+
 TEST(Finalize, CancelledRenderKeepsThePartialDrawingAndEndsProgress) {
     Fixture f;
     f.settings.addFrame = true;
