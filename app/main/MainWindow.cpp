@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QDropEvent>
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -275,6 +276,7 @@ bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string
         progressEnded();
     }
     renderState_.busy = false;
+    endPartial();
     recordSizes();
     view_->naturalSize();
     view_->applyZoom(state_.savedZoom);
@@ -405,13 +407,38 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
         IdleWatcher::RenderScope scope(*idle_);
         QCoreApplication::processEvents();
     };
-    ctx.showPartial = [this](const Bitmap& b) { scrollBox2_->picture()->showNow(b); };
+    ctx.showPartial = [this](const Bitmap& b) { showPartial(b); };
     ctx.showDialog = [this] {
         if (!state_.manualBrushMode && !batchVisible())
             showParameters();
     };
     return ctx;
 }
+
+void MainWindow::showPartial(const Bitmap& picture) {
+    // A copy of a large picture costs a few milliseconds: the pane is refreshed a few times a
+    // second, which is plenty to follow a render.
+    constexpr int kRefreshMs = 100;
+    if (partialShown_ && partialClock_.isValid() && partialClock_.elapsed() < kRefreshMs)
+        return;
+    partialClock_.start();
+    if (partial_.width() == picture.width() && partial_.height() == picture.height())
+        std::copy_n(picture.data(), picture.stride() * std::size_t(picture.height()), partial_.data());
+    else
+        partial_ = picture;
+    partialShown_ = true;
+    scrollBox2_->picture()->showInstead(&partial_);
+}
+
+void MainWindow::endPartial() {
+    if (!partialShown_)
+        return;
+    partialShown_ = false;
+    scrollBox2_->picture()->showInstead(nullptr);
+    partial_ = Bitmap();
+}
+
+const Bitmap& MainWindow::shownDrawing() const { return partialShown_ ? partial_ : state_.drawing; }
 
 void MainWindow::showMenu(QMenuBar* menu) {
     if (menus_->currentWidget() == menu)
@@ -432,6 +459,7 @@ void MainWindow::progressChanged(int percent) {
 }
 
 void MainWindow::progressEnded() {
+    endPartial();
     panel2_->hideProgress();
     showMenu(mainMenu1_);
     if (state_.taskbarProgressAvailable)
@@ -657,6 +685,7 @@ void MainWindow::firstActivation() {
 }
 
 void MainWindow::onIdle() {
+    endPartial(); // whatever painted it has returned
     if (isVisible()) {
         renderState_.cancelRequested = false;
         renderState_.busyStyle = 0;

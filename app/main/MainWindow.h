@@ -8,6 +8,7 @@
 #include "session/MainState.h"
 #include "widgets/Theme.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -94,6 +95,9 @@ public:
     // A context for a render on the session's pictures: progress in the status bar and the
     // render menu, events processed at check points, partial results shown in the drawing pane.
     RenderContext makeRenderContext(const StyleSettings& settings);
+    // What the drawing pane shows: while a render paints its partial result there, that result;
+    // otherwise the drawing.
+    const Bitmap& shownDrawing() const;
 
     // After the source or the drawing changed size: record the sizes, apply the zoom, centre.
     void picturesChanged();
@@ -200,6 +204,10 @@ private:
     void progressChanged(int percent);
     void progressEnded();
     void showMenu(QMenuBar* menu);
+    // A render's partial result shown in the drawing pane (a copy, refreshed a few times a second);
+    // endPartial gives the pane back to the drawing.
+    void showPartial(const Bitmap& picture);
+    void endPartial();
     void Timer1Timer();
 
     MainState state_;
@@ -233,6 +241,9 @@ private:
     bool shownOnce_ = false;
     bool commandLineDone_ = false;
     bool activatedOnce_ = false;
+    Bitmap partial_;
+    bool partialShown_ = false;
+    QElapsedTimer partialClock_;
 };
 
 } // namespace limner::app

@@ -44,21 +44,23 @@ bool PictureExporter::mayOverwrite(const QString& path) {
 
 void PictureExporter::writeDrawing(QString path, int filterIndex, bool inProgress) {
     const MainState& s = w_.state();
+    // While a render runs, the drawing as far as it got: what the drawing pane shows.
+    const Bitmap& drawing = w_.shownDrawing();
     std::vector<std::uint8_t> bytes;
     switch (filterIndex) {
     case 2:
-        bytes = EncodePng(s.drawing, inProgress ? PngAlpha::Opaque : PngAlpha::BlackTransparent, 3);
+        bytes = EncodePng(drawing, inProgress ? PngAlpha::Opaque : PngAlpha::BlackTransparent, 3);
         path = QString::fromStdString(WithPngExtension(Std(path)));
         if (!mayOverwrite(path))
             return;
         break;
     case 3:
-        bytes = EncodeBmp(s.drawing);
+        bytes = EncodeBmp(drawing);
         if (!mayOverwrite(path))
             return;
         break;
     default:
-        bytes = EncodeJpeg(s.drawing, 92);
+        bytes = EncodeJpeg(drawing, 92);
         PatchJpegDpi(bytes, s.pictureDpi);
         path = QString::fromStdString(WithJpegExtension(Std(path)));
         if (QFileInfo::exists(path) && w_.parametersShown())
