@@ -461,6 +461,7 @@ void MainWindow::progressChanged(int percent) {
 void MainWindow::progressEnded() {
     endPartial();
     panel2_->hideProgress();
+    panel2_->repaint(); // the render is seen to be over at once, not after the history's encoding
     showMenu(mainMenu1_);
     if (state_.taskbarProgressAvailable)
         taskbar_.clear();

@@ -63,16 +63,23 @@ Bitmap FramedCanvas(const Bitmap& source, const Bitmap& drawing, RenderContext& 
 
 void Finalize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     const StyleSettings& st = ctx.settings;
-    if (ctx.CancelRequested()) {
+    // A check point before each step, so that Esc is seen while the frame and text are added.
+    auto stopped = [&ctx] {
+        if (!ctx.CancelRequested() && !ctx.Poll())
+            return false;
         ctx.ReportProgress(100, 100, 1, 1);
+        return true;
+    };
+    if (stopped())
         return;
-    }
     if (PictureFrame(st))
         ShadeCorner(drawing);
     drawing = FramedCanvas(source, drawing, ctx);
     if (PictureFrame(st))
         ShadeCorner(drawing);
     if (st.addFrame) {
+        if (st.frame.style >= 2 && st.frame.style <= 4 && stopped())
+            return;
         switch (st.frame.style) {
         case 2: AddFrame(drawing, st.frame.realisticPicture, st.frame); break;
         case 3: AddColorFrame(drawing, st.frame.colouredPicture, st.frame); break;
@@ -80,8 +87,11 @@ void Finalize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
         default: break;
         }
     }
-    if (st.addText)
+    if (st.addText) {
+        if (stopped())
+            return;
         StampText(drawing, source, st);
+    }
 }
 
 bool RenderFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
@@ -92,8 +102,9 @@ bool RenderFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     } busy{ctx.state};
     ctx.state.busy = true;
     method(source, drawing, ctx);
-    const bool cancelled = ctx.CancelRequested();
     Finalize(source, drawing, ctx);
+    // A stop asked for while the frame or text was added counts too.
+    const bool cancelled = ctx.CancelRequested();
     // Ends the progress display whatever the renderer's last check point reported.
     ctx.ReportProgress(1, 1, 1, 1);
     return !cancelled;
