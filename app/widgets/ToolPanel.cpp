@@ -3,6 +3,7 @@
 #include "widgets/Theme.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,32 +223,66 @@ bool ToolPanel::eventFilter(QObject* watched, QEvent* event) {
             hoverAt(highlight_->mapToParent(me->position().toPoint()));
         } else if (event->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
-            const QPoint inPanel = highlight_->mapToParent(me->position().toPoint());
-            const int clientX = inPanel.x() + x(); // the panel sits at its x in the client area
-            const int n = IconAt(clientX, icon(15)->x());
-            if (n >= 15 && n <= kIconCount) {
-                if (busy_ && busy_(n))
-                    return true;
-                pressedIcon_ = n;
-                if (zoomIconPressed)
-                    zoomIconPressed(n, me->button());
-            } else if (me->button() == Qt::LeftButton) {
-                clickAt(clientX);
-            }
+            pressAt(highlight_->mapToParent(me->position().toPoint()), me->button());
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            if (pressedIcon_ != 0) {
-                const int n = pressedIcon_;
-                pressedIcon_ = 0;
-                if (zoomIconReleased)
-                    zoomIconReleased(n, me->button());
-            }
+            released(static_cast<QMouseEvent*>(event)->button());
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ToolPanel::pressAt(QPoint panelPos, Qt::MouseButton button) {
+    const int clientX = panelPos.x() + x(); // the panel sits at its x in the client area
+    const int n = IconAt(clientX, icon(15)->x());
+    if (n >= 15 && n <= kIconCount) {
+        if (busy_ && busy_(n))
+            return;
+        pressedIcon_ = n;
+        if (zoomIconPressed)
+            zoomIconPressed(n, button);
+    } else if (button == Qt::LeftButton) {
+        clickAt(clientX);
+    }
+}
+
+void ToolPanel::released(Qt::MouseButton button) {
+    if (pressedIcon_ == 0)
+        return;
+    const int n = pressedIcon_;
+    pressedIcon_ = 0;
+    if (zoomIconReleased)
+        zoomIconReleased(n, button);
+}
+
+void ToolPanel::mousePressEvent(QMouseEvent* event) {
+    // The highlight normally takes the clicks; it is hidden when the mouse has not moved since a
+    // dialog closed over it, and the icon under the mouse must work all the same.
+    const QPoint pos = event->position().toPoint();
+    hoverAt(pos);
+    for (ToolIcon* ic : icons_)
+        if (ic->isVisible() && ic->geometry().contains(pos)) {
+            pressAt(pos, event->button());
+            return;
+        }
+    QWidget::mousePressEvent(event);
+}
+
+void ToolPanel::mouseReleaseEvent(QMouseEvent* event) {
+    released(event->button());
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ToolPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Back from a modal dialog: the highlight follows the mouse where it is, moved or not.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
+        const QPoint pos = mapFromGlobal(QCursor::pos());
+        if (rect().contains(pos))
+            hoverAt(pos);
+    }
 }
 
 } // namespace limner::app

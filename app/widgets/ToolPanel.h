@@ -74,6 +74,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void leaveEvent(QEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,6 +84,9 @@ private:
     void placeControls();
     void hoverAt(QPoint panelPos);
     bool iconUsable(int number) const;
+    // A press on the icon under this point of the panel, and the release that ends a zoom icon's repeat.
+    void pressAt(QPoint panelPos, Qt::MouseButton button);
+    void released(Qt::MouseButton button);
 
     std::array<ToolIcon*, kIconCount> icons_{};
     std::array<QAction*, kIconCount> actions_{};

@@ -81,3 +81,16 @@ TEST_F(KeysAndFocus, CtrlPlusAndMinusZoomLikeTheKeypad) {
     QTest::keyClick(&w.window, Qt::Key_Minus); // without Ctrl: nothing
     EXPECT_FALSE(s.zoomKeyHeld);
 }
+
+TEST_F(KeysAndFocus, AToolIconWorksBeforeTheMouseMovesAgain) {
+    // A dialog closed over the icon: the highlight is gone until the mouse moves, the click is not.
+    w.window.view().setZoom(40);
+    panel->hideHighlight();
+    const QPoint icon16 = panel->icon(16)->geometry().center();
+    Mouse(panel, QEvent::MouseButtonPress, icon16);
+    Mouse(panel, QEvent::MouseButtonRelease, icon16);
+    EXPECT_EQ(w.zoom(), 100);
+    const int width = s.source.width();
+    Mouse(panel, QEvent::MouseButtonPress, panel->icon(5)->geometry().center()); // undo: not available
+    EXPECT_EQ(s.source.width(), width);
+}
