@@ -125,8 +125,14 @@ void PictureExporter::setAsWallpaper() {
     }
     ProcessPendingEvents();
     WaitWhilePainting(500);
-    if (applyWallpaper)
-        applyWallpaper(path);
+    const bool accepted = applyWallpaper && applyWallpaper(path);
+    // Where the picture went, and whether the desktop shows it.
+    QString shown = QDir::toNativeSeparators(path);
+    const QString home = QDir::homePath();
+    if (shown.startsWith(home + QLatin1Char('/')))
+        shown = QStringLiteral("~") + shown.mid(home.size());
+    w_.statusPanel()->showNotice(accepted ? tr("Wallpaper set (%1)").arg(shown)
+                                          : tr("Saved as %1; this desktop could not be told to use it").arg(shown));
 }
 
 void PictureExporter::swap() {

@@ -73,8 +73,23 @@ DrawingParametersDialog::~DrawingParametersDialog() {
     }
 }
 
+namespace {
+
+// A window that has no controls yet is still to be built: the button that shows it stays disabled.
+bool WindowBuilt(const QWidget* window) {
+    return window && !window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+} // namespace
+
+void DrawingParametersDialog::enableFinishingButtons() {
+    button2_->setEnabled(windows_ && WindowBuilt(windows_->frame.get()));
+    button3_->setEnabled(windows_ && WindowBuilt(windows_->text.get()));
+}
+
 void DrawingParametersDialog::attach(AppWindows& windows) {
     windows_ = &windows;
+    enableFinishingButtons();
     MainWindow* w = main();
     if (!w)
         return;
@@ -403,6 +418,7 @@ void DrawingParametersDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    enableFinishingButtons();
     MainWindow* w = main();
     if (QScreen* screen = this->screen()) {
         const int screenHeight = screen->geometry().height();

@@ -120,6 +120,8 @@ private:
     void applySkin();
     void buildMenu();
     void placeSliderRow(int slot, int top);
+    // The "..." buttons beside "Add a frame" and "Add text", usable once their windows are built.
+    void enableFinishingButtons();
     MainWindow* main() const;
     bool sizesDiffer() const;
     bool batchVisible() const;

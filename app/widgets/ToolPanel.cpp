@@ -36,18 +36,40 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The look of a command that is not available: grey like the undo and redo "off" twins, so that
+// coloured pictures (the blue help sign, the orange sliders) do not pass for usable ones.
+QPixmap GreyedPicture(const QPixmap& picture) {
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = qGray(line[x]);
+            line[x] = qRgba(g, g, g, qAlpha(line[x]));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
 ToolIcon::ToolIcon(int number, bool off, QWidget* parent) : QWidget(parent), number_(number) {
     setObjectName(off ? QStringLiteral("icon%1off").arg(number) : QStringLiteral("icon%1").arg(number));
     picture_ = ToolPicture(objectName());
+    greyed_ = GreyedPicture(picture_);
     setFixedSize(kIconSize, kIconSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void ToolIcon::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!isEnabled())
-        p.setOpacity(0.4); // a command that is not available here
-    p.drawPixmap(0, 0, picture_);
+    if (isEnabled()) {
+        p.drawPixmap(0, 0, picture_);
+        return;
+    }
+    p.setOpacity(0.45);
+    p.drawPixmap(0, 0, greyed_);
 }
 
 ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {

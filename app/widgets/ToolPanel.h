@@ -26,6 +26,7 @@ protected:
 private:
     int number_;
     QPixmap picture_;
+    QPixmap greyed_; // shown while the icon's command is disabled
 };
 
 // Panel1: the tool bar. Seventeen icons, the 48 x 48 highlight that follows the mouse and takes

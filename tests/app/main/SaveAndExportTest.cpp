@@ -169,11 +169,21 @@ TEST_F(SaveAndExport, CopyWallpaperAndSwap) {
     EXPECT_EQ(FromQImage(QApplication::clipboard()->image()), Pattern(31, 17, 3));
 
     QString applied;
+    bool accepted = true;
     w.window.exporter().wallpaperPath = [&] { return path("docs/Limnerhaven.bmp"); };
-    w.window.exporter().applyWallpaper = [&](const QString& p) { applied = p; };
+    w.window.exporter().applyWallpaper = [&](const QString& p) {
+        applied = p;
+        return accepted;
+    };
     w.trigger("EnregistrerenfonddcranWindows1");
     EXPECT_EQ(applied, path("docs/Limnerhaven.bmp"));
     EXPECT_EQ(ReadPictureFile(applied.toStdString()), Pattern(31, 17, 3));
+    // The status bar says where the picture went and whether the desktop took it.
+    QLabel* status = w.window.findChild<QLabel*>("Label1");
+    EXPECT_EQ(status->text(), "Wallpaper set (" + path("docs/Limnerhaven.bmp") + ")");
+    accepted = false;
+    w.trigger("EnregistrerenfonddcranWindows1");
+    EXPECT_EQ(status->text(), "Saved as " + path("docs/Limnerhaven.bmp") + "; this desktop could not be told to use it");
 
     const Bitmap source = s.source;
     const int position = s.history.position();
