@@ -416,12 +416,13 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
 }
 
 void MainWindow::showPartial(const Bitmap& picture) {
-    // A copy of a large picture costs a few milliseconds: the pane is refreshed a few times a
-    // second, which is plenty to follow a render.
+    // A copy of a large picture costs a few milliseconds: the same picture is shown again a few
+    // times a second, which is plenty to follow a render; a new one (the next step) at once.
     constexpr int kRefreshMs = 100;
-    if (partialShown_ && partialClock_.isValid() && partialClock_.elapsed() < kRefreshMs)
+    if (partialShown_ && &picture == partialSource_ && partialClock_.elapsed() < kRefreshMs)
         return;
     partialClock_.start();
+    partialSource_ = &picture;
     if (partial_.width() == picture.width() && partial_.height() == picture.height())
         std::copy_n(picture.data(), picture.stride() * std::size_t(picture.height()), partial_.data());
     else
@@ -434,6 +435,7 @@ void MainWindow::endPartial() {
     if (!partialShown_)
         return;
     partialShown_ = false;
+    partialSource_ = nullptr;
     scrollBox2_->picture()->showInstead(nullptr);
     partial_ = Bitmap();
 }

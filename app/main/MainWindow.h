@@ -243,6 +243,7 @@ private:
     bool activatedOnce_ = false;
     Bitmap partial_;
     bool partialShown_ = false;
+    const Bitmap* partialSource_ = nullptr; // the render's picture last copied (compared, never read)
     QElapsedTimer partialClock_;
 };
 
