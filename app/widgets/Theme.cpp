@@ -107,8 +107,19 @@ QPalette SlatePalette() {
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::Highlight, accent);
     p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, QColor(0xEC, 0xEE, 0xF1));
+    p.setColor(QPalette::Mid, QColor(0xB4, 0xBA, 0xC3));
+    p.setColor(QPalette::Dark, QColor(0x9A, 0xA1, 0xAA));
+    p.setColor(QPalette::Shadow, QColor(0x6A, 0x70, 0x78));
+    // Disabled controls flatten into the window and their texts fade: on a light window a white
+    // button with grey text still reads as usable.
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, QColor(0x8A, 0x90, 0x98));
+        p.setColor(QPalette::Disabled, role, QColor(0xA4, 0xAA, 0xB2));
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0xD9, 0xDD, 0xE2));
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE4, 0xE7, 0xEB));
+    p.setColor(QPalette::Disabled, QPalette::Light, QColor(0xE4, 0xE7, 0xEB));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0xB8, 0xBE, 0xC6));
     return p;
 }
 
