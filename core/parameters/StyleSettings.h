@@ -19,8 +19,14 @@ struct FrameSettings {
     Colour lineColour = kWhite;
 };
 
-// Text overlay choices read by the finishing step.
+// Text overlay choices read by the finishing step. The colour, position, size and user position
+// may be "nothing stored" (the settings file's defaults before a first save): a negative number,
+// or a colour above 0xFFFFFF, which the text is drawn as white, bottom right, at 12 points, with
+// the user position left where it is.
 struct TextSettings {
+    static constexpr int kNotStored = -1;
+    static constexpr Colour kColourNotStored = 0xFFFFFFFF;
+
     std::string text = "Limnerhaven";
     std::string fontFamily = "DejaVu Sans";
     int pointSize = 12;
