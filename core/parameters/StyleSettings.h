@@ -17,6 +17,8 @@ struct FrameSettings {
     int panelSpacing = 75;    // 0..500
     Colour fillColour = kBlack;
     Colour lineColour = kWhite;
+
+    friend bool operator==(const FrameSettings&, const FrameSettings&) = default;
 };
 
 // Text overlay choices read by the finishing step. The colour, position, size and user position
@@ -35,6 +37,8 @@ struct TextSettings {
     bool shadow = true;
     int position = 9;       // 0 user defined, 1..9 top-left .. bottom-right
     int userX = 0, userY = 0;
+
+    friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };
 
 // Everything a renderer may read: the five slider slots of the current style and the finishing
