@@ -6,6 +6,7 @@
 #include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
 #include "main/ViewController.h"
+#include "main/WebLinks.h"
 #include "platform/QtPictures.h"
 #include "render/RenderDriver.h"
 #include "resources/BuiltinPictures.h"
@@ -147,6 +148,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     loader_ = new PictureLoader(*this);
     exporter_ = new PictureExporter(*this);
     crop_ = new CropController(*this);
+    web_ = new WebLinks(*this);
     wireCommands();
     buildPopupMenus();
 

@@ -30,6 +30,7 @@ class PictureLoader;
 class PicturePane;
 class UserDialogs;
 class ViewController;
+class WebLinks;
 class SplitterBar;
 class StatusPanel;
 class ToolPanel;
@@ -71,6 +72,8 @@ public:
     PictureLoader& loader() { return *loader_; }
     PictureExporter& exporter() { return *exporter_; }
     CropController& crop() { return *crop_; }
+    // The version check, the online help and the other web pages.
+    WebLinks& web() { return *web_; }
 
     MainState& state() { return state_; }
     RenderState& renderState() { return renderState_; }
@@ -223,6 +226,7 @@ private:
     PictureLoader* loader_ = nullptr;
     PictureExporter* exporter_ = nullptr;
     CropController* crop_ = nullptr;
+    WebLinks* web_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
     QMenu* popupMenu2_ = nullptr;
     bool popupsEnabled_ = true;
