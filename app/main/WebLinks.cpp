@@ -2,6 +2,7 @@
 
 #include "main/MainWindow.h"
 #include "session/LanguageList.h"
+#include "session/SmallFiles.h"
 #include "widgets/UserDialogs.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -23,6 +25,17 @@ WebLinks::WebLinks(MainWindow& main)
 }
 
 WebLinks::~WebLinks() = default;
+
+WebSettings WebLinks::PackagerSettings() {
+    WebSettings settings;
+    // Most important first: the user's file, then the system's.
+    const QStringList files =
+        QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, QStringLiteral("Limnerhaven/web.conf"));
+    for (auto file = files.crbegin(); file != files.crend(); ++file)
+        if (const auto text = ReadSmallFile(file->toStdString(), 64 * 1024))
+            ParseWebSettings(*text, settings);
+    return settings;
+}
 
 QString WebLinks::siteHost() const { return QString::fromStdString(SiteHost(settings_.site)); }
 

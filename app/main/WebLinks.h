@@ -31,6 +31,11 @@ public:
     explicit WebLinks(MainWindow& main);
     ~WebLinks() override;
 
+    // The packager's "Limnerhaven/web.conf" files over the defaults: the one in the system's
+    // configuration folders ($XDG_CONFIG_DIRS, /etc/xdg) first, then the user's ($XDG_CONFIG_HOME,
+    // ~/.config), each overriding what the one before said.
+    static WebSettings PackagerSettings();
+
     const WebSettings& settings() const { return settings_; }
     void setSettings(const WebSettings& settings) { settings_ = settings; }
     // The site as texts name it: its host ("limnerhaven.example.org").
