@@ -389,11 +389,19 @@ void MainWindow::setRedoAvailable(bool available) {
 
 void MainWindow::setSkin(Skin skin) {
     ApplySkin(skin);
+    panel1_->showDecorations(skin);
     state_.skinNumber = int(skin);
     action(skin == Skin::Charcoal ? QStringLiteral("Carbon1") : QStringLiteral("Slate1"))->setChecked(true);
     layoutClient(); // the drawing pane's width depends on the style
     scrollBox1_->background()->update();
     scrollBox2_->background()->update();
+    if (!windows_)
+        return;
+    const AppWindows& w = *windows_;
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             w.batch.get(), w.drawingParameters.get(), w.frame.get(), w.printPreview.get(), w.donation.get(),
+             w.text.get(), w.resize.get(), w.retouch.get(), w.credits.get(), w.manualBrush.get(), w.script.get()})
+        KeepOnTop(window);
 }
 
 RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
