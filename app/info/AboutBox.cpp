@@ -53,6 +53,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     button1_ = new QPushButton(QStringLiteral("OK"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setDefault(true);
+    button1_->setMinimumWidth(80);
     connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
     licence_ = new LicenceWindow(this);
 

@@ -165,7 +165,8 @@ DonationWindow::DonationWindow(QWidget* parent) : QDialog(parent) {
     layout->addLayout(pictures);
     layout->addSpacing(4);
     layout->addLayout(buttons);
-    listBox2_->setFixedHeight(7 * listBox2_->fontMetrics().height() + 22);
+    listBox2_->setFixedHeight(kAmountCount * listBox2_->sizeHintForRow(0) + 2 * listBox2_->frameWidth() + 4);
+    button1_->setMinimumWidth(80);
     setFixedWidth(470);
     applyLanguage(EnglishLanguageList());
     followLanguage();

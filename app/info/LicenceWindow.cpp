@@ -22,6 +22,7 @@ LicenceWindow::LicenceWindow(QWidget* parent) : QDialog(parent) {
     french_ = new QPushButton(QStringLiteral("Français"), this);
     french_->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {english_, french_}) {
+        b->setMinimumWidth(80);
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setAutoDefault(false);
@@ -29,6 +30,7 @@ LicenceWindow::LicenceWindow(QWidget* parent) : QDialog(parent) {
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button3"));
     ok->setDefault(true);
+    ok->setMinimumWidth(80);
     connect(english_, &QPushButton::clicked, this, [this] { showText(Language::English); });
     connect(french_, &QPushButton::clicked, this, [this] { showText(Language::French); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -32,7 +32,10 @@ Settings SettingsBinding::current() {
     MainWindow& main = *windows_.main;
     const MainState& state = main.state();
     s.skinNumber = main.action(QStringLiteral("Carbon1"))->isChecked() ? 1 : 2;
-    s.window = {main.x(), main.y(), main.width(), main.height(), main.isMaximized()};
+    // The client area's place: unlike the frame's, it does not depend on when the window manager
+    // reports its decorations, so the window comes back exactly where it was.
+    const QRect place = main.isMaximized() ? main.normalGeometry() : main.geometry();
+    s.window = {place.x(), place.y(), place.width(), place.height(), main.isMaximized()};
     s.languageName = state.languageName;
     s.openFolder = state.openFolder;
     s.brushFolder = state.brushFolder;
@@ -61,10 +64,8 @@ void SettingsBinding::read() {
     ReadSettingsFile(path_, s, desktop);
 
     state.skinNumber = s.skinNumber; // the window style follows at the first idle moment
-    if (s.window.left != before.left || s.window.top != before.top)
-        main.move(s.window.left, s.window.top);
-    if (s.window.width != before.width || s.window.height != before.height)
-        main.resize(s.window.width, s.window.height);
+    if (s.window != before)
+        main.setGeometry(s.window.left, s.window.top, s.window.width, s.window.height);
     if (s.window.maximized && !before.maximized)
         main.setWindowState(main.windowState() | Qt::WindowMaximized);
     state.languageName = s.languageName;

@@ -8,7 +8,8 @@ namespace {
 
 // One sheet for both styles; "{name}" stands for a colour of the style. Sliders, spin boxes, combo
 // boxes, check boxes and radio buttons are left to Fusion and the palette: a sheet would take
-// their tick marks and arrows away.
+// their tick marks and arrows away. Buttons keep a small side padding, so that the narrow "..."
+// buttons of the dialogs still show their text; the standard dialogs' buttons get a width.
 const char* const kSheet = R"(
 QMenuBar { background: {bar}; color: {text}; border-bottom: 1px solid {barLine}; padding: 1px 2px; }
 QMenuBar::item { background: transparent; padding: 4px 10px; border-radius: 3px; }
@@ -32,7 +33,7 @@ QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0
                       border-radius: 1px; }
 QToolTip { background: #EDEDED; color: #202020; border: 1px solid #9A9A9A; padding: 2px 4px; }
 
-QPushButton { color: {text}; border: 1px solid {buttonLine}; border-radius: 4px; padding: 4px 14px; min-height: 17px;
+QPushButton { color: {text}; border: 1px solid {buttonLine}; border-radius: 4px; padding: 4px 6px; min-height: 17px;
               background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 {buttonTop}, stop:1 {buttonBottom}); }
 QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 {buttonHoverTop}, stop:1 {buttonHoverBottom}); }
 QPushButton:pressed { background: {buttonPressed}; }
@@ -40,6 +41,7 @@ QPushButton:default { border: 1px solid {accent}; }
 QPushButton:checked { background: {accent}; color: #FFFFFF; border-color: {accentDark}; }
 QPushButton:disabled { color: {disabledText}; background: {buttonDisabled}; border-color: {buttonDisabledLine}; }
 QPushButton:focus { outline: none; }
+QDialogButtonBox QPushButton, QMessageBox QPushButton { min-width: 64px; }
 QToolButton { color: {text}; border: 1px solid transparent; border-radius: 4px; padding: 2px; }
 QToolButton:hover { border-color: {buttonLine}; background: {buttonHoverTop}; }
 QToolButton:pressed, QToolButton:checked { background: {buttonPressed}; }

@@ -34,19 +34,22 @@ void SaveGlow(int w, int h, Light colour, const std::function<double(double, dou
     SavePngRgba(w, h, rgba, path);
 }
 
-// The gloss over the left part of the tool bar: a bright upper band whose lower edge curves down
-// slowly, fading out to the right, crossed by two slanted streaks of light.
-void Gloss(double strength, Light colour, const std::string& path) {
+// The gloss over the left part of the tool bar: a band along the top (or, fromBottom, along the
+// bottom) whose inner edge curves slowly, fading out to the right, crossed by two slanted streaks
+// of light.
+void Gloss(double strength, Light colour, bool fromBottom, const std::string& path) {
     const int w = 720, h = 50;
     SaveGlow(w, h, colour,
              [=](double x, double y) {
-                 const double edge = 20 + 6 * (x / w);                    // the band's lower edge
-                 const double band = (1 - Smoothstep(edge - 8, edge, y)) * (0.55 + 0.45 * (1 - y / edge));
+                 const double yy = fromBottom ? h - y : y;                // distance from the band's side
+                 const double edge = 20 + 6 * (x / w);                    // the band's inner edge
+                 const double band = (1 - Smoothstep(edge - 8, edge, yy)) * (0.55 + 0.45 * (1 - yy / edge));
                  const double fade = 1 - Smoothstep(w * 0.35, w, x);      // gone at the right end
                  const double u = x - 0.55 * (h - y);                     // along the slant
-                 const double streak = std::exp(-std::pow((u - 150) / 11, 2)) + 0.6 * std::exp(-std::pow((u - 182) / 5, 2));
-                 const double top = y < 1 ? 0.6 : 0;                      // a bright first row
-                 return strength * (band * fade + 0.55 * streak * fade * (1 - y / h) + top * fade);
+                 const double streak =
+                     std::exp(-std::pow((u - 150) / 11, 2)) + 0.6 * std::exp(-std::pow((u - 182) / 5, 2));
+                 const double edgeLine = yy < 1 ? 0.6 : 0;                // a bright first row
+                 return strength * (band * fade + 0.9 * streak * fade + edgeLine * fade);
              },
              path);
 }
@@ -67,10 +70,10 @@ void Glow(double strength, Light colour, const std::string& path) {
 } // namespace
 
 void MakeReflections(const std::string& dir) {
-    Gloss(0.085, {255, 255, 255}, dir + "/reflection1.png");  // Charcoal
-    Glow(0.30, {76, 155, 232}, dir + "/reflection2.png");
-    Gloss(0.60, {255, 255, 255}, dir + "/reflection3.png");   // Slate
-    Glow(0.22, {59, 115, 185}, dir + "/reflection4.png");
+    Gloss(0.15, {255, 255, 255}, false, dir + "/reflection1.png");  // Charcoal: white light from above
+    Glow(0.34, {76, 155, 232}, dir + "/reflection2.png");
+    Gloss(0.13, {59, 115, 185}, true, dir + "/reflection3.png");    // Slate: a cool tint from below
+    Glow(0.26, {59, 115, 185}, dir + "/reflection4.png");
 }
 
 } // namespace picturegen

@@ -60,8 +60,7 @@ TEST(SettingsBinding, EverythingComesBackAfterARestart) {
         EXPECT_EQ(first.state().languageName, "void");
 
         first.main().action(QStringLiteral("Slate1"))->setChecked(true);
-        first.main().move(10, 30); // inside the offscreen desktop of 800 x 600
-        first.main().resize(780, 500);
+        first.main().setGeometry(10, 30, 780, 500); // inside the offscreen desktop of 800 x 600
         first.state().languageName = "Italian";
         first.state().openFolder = "/srv/photos";
         first.state().brushFolder = "/srv/brushes";
@@ -90,7 +89,7 @@ TEST(SettingsBinding, EverythingComesBackAfterARestart) {
     Session second(path);
     second.read();
     EXPECT_EQ(second.state().skinNumber, 2);
-    EXPECT_EQ(second.main().pos(), QPoint(10, 30));
+    EXPECT_EQ(second.main().geometry().topLeft(), QPoint(10, 30));
     EXPECT_EQ(second.main().size(), QSize(780, 500));
     EXPECT_EQ(second.state().languageName, "Italian");
     EXPECT_EQ(second.state().openFolder, "/srv/photos");
@@ -131,9 +130,9 @@ TEST(SettingsBinding, MaximizedOffScreenAndUnwritable) {
     }
     {
         auto s = session({QString::number(desktop.right() - 100), "20", "968", "700"});
-        EXPECT_EQ(s->main().x(), desktop.left());
+        EXPECT_EQ(s->main().geometry().x(), desktop.left());
         EXPECT_EQ(s->main().width(), desktop.width());
-        EXPECT_EQ(s->main().y(), 20);
+        EXPECT_EQ(s->main().geometry().y(), 20);
     }
     {
         // A settings folder that cannot exist: closing goes on, nothing is reported.
