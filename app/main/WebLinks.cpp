@@ -44,9 +44,9 @@ QString WebLinks::withSite(const std::string& text) const {
 }
 
 void WebLinks::applyLanguage(const LanguageList& texts) {
-    helpQuestion_ = withSite(texts[25]);
-    upToDate_ = QString::fromStdString(texts[181]);
-    downloadInvitation_ = withSite(texts[182]);
+    helpQuestion_ = texts[25];
+    upToDate_ = texts[181];
+    downloadInvitation_ = texts[182];
 }
 
 bool WebLinks::open(const QString& address) {
@@ -66,7 +66,7 @@ void WebLinks::openDonationPage(const QString& amount, const QString& currency) 
 void WebLinks::onlineHelp() {
     if (main_.renderState().busy)
         return;
-    if (main_.dialogs().askOkCancel(&main_, QString(), helpQuestion_, QMessageBox::Question))
+    if (main_.dialogs().askOkCancel(&main_, QString(), withSite(helpQuestion_), QMessageBox::Question))
         open(QString::fromStdString(SitePage(settings_, "/limnerhaven-help/")));
 }
 
@@ -89,11 +89,11 @@ void WebLinks::checkForUpdate() {
         return;
     }
     if (answer.kind == VersionAnswer::Kind::UpToDate) {
-        main_.dialogs().showMessage(&main_, upToDate_);
+        main_.dialogs().showMessage(&main_, withSite(upToDate_));
         return;
     }
     // Each byte is one character, whatever it is.
-    const QString question = downloadInvitation_ + QLatin1Char(' ') +
+    const QString question = withSite(downloadInvitation_) + QLatin1Char(' ') +
                              QString::fromLatin1(answer.remote.data(), qsizetype(answer.remote.size())) +
                              QStringLiteral(" ?");
     if (main_.dialogs().askOkCancel(&main_, QString(), question, QMessageBox::Question))

@@ -75,7 +75,8 @@ private:
     QNetworkAccessManager* network_ = nullptr;
     int timeoutMs_ = kCheckTimeoutMs;
     bool checking_ = false;
-    QString helpQuestion_, upToDate_, downloadInvitation_;
+    // As the language has them: the site is put in when they are shown.
+    std::string helpQuestion_, upToDate_, downloadInvitation_;
 };
 
 } // namespace limner::app

@@ -1,5 +1,4 @@
 #include "main/WebLinks.h"
-#include "session/LanguageList.h"
 
 #include "app/main/WindowTestSupport.h"
 
@@ -51,7 +50,6 @@ protected:
         WebSettings settings;
         settings.site = site.address();
         web().setSettings(settings);
-        web().applyLanguage(EnglishLanguageList());
         web().setUrlOpener([this](const QUrl& url) {
             opened << url;
             return true;
