@@ -165,7 +165,6 @@ DonationWindow::DonationWindow(QWidget* parent) : QDialog(parent) {
     layout->addLayout(pictures);
     layout->addSpacing(4);
     layout->addLayout(buttons);
-    listBox2_->setFixedHeight(kAmountCount * listBox2_->sizeHintForRow(0) + 2 * listBox2_->frameWidth() + 4);
     button1_->setMinimumWidth(80);
     setFixedWidth(470);
     applyLanguage(EnglishLanguageList());
@@ -221,7 +220,19 @@ void DonationWindow::showModally() {
 
 void DonationWindow::showEvent(QShowEvent* event) {
     followLanguage(); // the text is filled each time the window is shown
+    fitContents();
     QDialog::showEvent(event);
+}
+
+void DonationWindow::fitContents() {
+    // The whole text and every amount in view, measured in the window style in use now.
+    ensurePolished();
+    memo2_->ensurePolished();
+    listBox2_->ensurePolished();
+    const QMargins m = layout()->contentsMargins();
+    memo2_->setFixedHeight(memo2_->heightForWidth(width() - m.left() - m.right()));
+    listBox2_->setFixedHeight(kAmountCount * listBox2_->sizeHintForRow(0) + 2 * listBox2_->frameWidth() + 2);
+    adjustSize();
 }
 
 } // namespace limner::app

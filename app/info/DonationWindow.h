@@ -50,6 +50,7 @@ protected:
 private:
     bool french() const;
     void followLanguage();
+    void fitContents();
 
     AppWindows* windows_ = nullptr;
     QLabel* memo2_;

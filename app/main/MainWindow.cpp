@@ -395,6 +395,10 @@ void MainWindow::setSkin(Skin skin) {
     layoutClient(); // the drawing pane's width depends on the style
     scrollBox1_->background()->update();
     scrollBox2_->background()->update();
+    keepToolWindowsOnTop();
+}
+
+void MainWindow::keepToolWindowsOnTop() {
     if (!windows_)
         return;
     const AppWindows& w = *windows_;
@@ -674,6 +678,8 @@ void MainWindow::firstIdleWork() {
         hooks_.applyLanguage();
     if (state_.skinNumber == 2)
         setSkin(Skin::Slate);
+    else
+        keepToolWindowsOnTop(); // as a switch of style would
     scrollBox1_->background()->update();
     scrollBox2_->background()->update();
     relayoutByOnePixel(); // forces a fresh layout with the final style and texts

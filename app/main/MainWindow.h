@@ -108,7 +108,10 @@ public:
     void showInfoLine(const QString& text);
     void setUndoAvailable(bool available);
     void setRedoAvailable(bool available);
+    // The window style (Carbon1 / Slate1): the application's look, the tool bar's decorations, and
+    // the tool windows kept on top.
     void setSkin(Skin skin);
+    void keepToolWindowsOnTop();
 
     // SaveToHistory(kind), with the Undo and Redo controls following the history.
     void saveToHistory(int kind);
