@@ -228,7 +228,8 @@ void PrintPreviewWindow::printerSetup() {
         printer_->setOutputFileName(pdfPath_);
     if (w->dialogs().printerSetup(this, *printer_) && pdfPrinter() && !printer_->outputFileName().isEmpty())
         pdfPath_ = printer_->outputFileName();
-    noPrinter_ = !printer_->isValid();
+    if (!printer_->isValid())
+        selectPdfPrinter(); // a printer that went away leaves the PDF printer, never no printer
     showPrinterName();
     if (!noPrinter_)
         (page().landscape ? radioButton5_ : radioButton4_)->setChecked(true);
