@@ -405,6 +405,7 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
         IdleWatcher::RenderScope scope(*idle_);
         QCoreApplication::processEvents();
     };
+    ctx.yieldInterval = kFrameYieldInterval;
     ctx.showPartial = [this](const Bitmap& b) { scrollBox2_->picture()->showNow(b); };
     ctx.showDialog = [this] {
         if (!state_.manualBrushMode && !batchVisible())
