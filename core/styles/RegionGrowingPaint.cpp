@@ -76,6 +76,24 @@ Advance AdvanceBy(std::uint64_t steps) {
     return result;
 }
 
+// Column x of the picture as row x.
+Bitmap Transposed(const Bitmap& src) {
+    Bitmap t(src.height(), src.width());
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < src.height(); y0 += kTile)
+        for (int x0 = 0; x0 < src.width(); x0 += kTile)
+            for (int y = y0; y < std::min(y0 + kTile, src.height()); ++y) {
+                const std::uint8_t* s = src.row(y);
+                for (int x = x0; x < std::min(x0 + kTile, src.width()); ++x) {
+                    std::uint8_t* d = t.row(x) + 3 * std::size_t(y);
+                    d[0] = s[3 * x];
+                    d[1] = s[3 * x + 1];
+                    d[2] = s[3 * x + 2];
+                }
+            }
+    return t;
+}
+
 bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
 constexpr Colour kMarker = MakeColour(255, 127, 0);
@@ -86,7 +104,7 @@ public:
     RegionGrower(const Bitmap& src, Bitmap& dst, bool watercolour, RenderContext& ctx)
         : src_(src), dst_(dst), ctx_(ctx), st_(ctx.settings), w_(src.width()), h_(src.height()),
           ground_(GroundFor(watercolour)), shade_(ground_.mean, 2 * st_.slot(4)), mask_(w_, h_, kWhite),
-          canvas_(mask_), watercolour_(watercolour), unpainted_(w_, h_), maskRows_(w_, h_),
+          canvas_(mask_), watercolour_(watercolour), columns_(Transposed(src)), unpainted_(w_, h_), maskRows_(w_, h_),
           top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)) {
         canvas_.setBrush(kMarker);
     }
@@ -102,8 +120,7 @@ private:
     int grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus);
     // An unpainted cell of a ring: within the tolerance it takes the seed colour in the mask and
     // lengthens the run; painted cells neither extend nor break a run.
-    void visit(int cx, int cy, const std::uint8_t* seed, int tol, Run& run) {
-        const std::uint8_t* s = src_.row(cy) + 3 * std::size_t(cx);
+    void visit(int cx, int cy, const std::uint8_t* s, const std::uint8_t* seed, int tol, Run& run) {
         const int diff = std::abs(s[2] - seed[2]) + std::abs(s[1] - seed[1]) + std::abs(s[0] - seed[0]);
         if (diff < tol) {
             std::uint8_t* m = mask_.row(cy) + 3 * std::size_t(cx);
@@ -134,7 +151,8 @@ private:
     Canvas canvas_;
     const bool watercolour_;
     std::int64_t painted_ = 0;
-    Unpainted unpainted_; // white pixels of dst_
+    const Bitmap columns_; // the source transposed: the rings' left and right sides read rows of it
+    Unpainted unpainted_;  // white pixels of dst_
     MaskRows maskRows_;
     // Per column of a patch window: first and last marker row and the number of markers.
     std::vector<int> top_, bottom_, count_;
@@ -149,14 +167,22 @@ int RegionGrower::grow(int x, int y, const std::uint8_t* seed, int rmax, std::in
         Run top, bottom, left, right;
         const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w_ - 1);
         const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h_ - 1);
-        if (y - r >= 0)
-            unpainted_.inRow(y - r, x0, x1, [&](int c) { visit(c, y - r, seed, tol, top); });
-        if (y + r <= h_ - 1)
-            unpainted_.inRow(y + r, x0, x1, [&](int c) { visit(c, y + r, seed, tol, bottom); });
-        if (x - r >= 0)
-            unpainted_.inColumn(x - r, y0, y1, [&](int row) { visit(x - r, row, seed, tol, left); });
-        if (x + r <= w_ - 1)
-            unpainted_.inColumn(x + r, y0, y1, [&](int row) { visit(x + r, row, seed, tol, right); });
+        if (y - r >= 0) {
+            const std::uint8_t* s = src_.row(y - r);
+            unpainted_.inRow(y - r, x0, x1, [&](int c) { visit(c, y - r, s + 3 * c, seed, tol, top); });
+        }
+        if (y + r <= h_ - 1) {
+            const std::uint8_t* s = src_.row(y + r);
+            unpainted_.inRow(y + r, x0, x1, [&](int c) { visit(c, y + r, s + 3 * c, seed, tol, bottom); });
+        }
+        if (x - r >= 0) {
+            const std::uint8_t* s = columns_.row(x - r);
+            unpainted_.inColumn(x - r, y0, y1, [&](int row) { visit(x - r, row, s + 3 * row, seed, tol, left); });
+        }
+        if (x + r <= w_ - 1) {
+            const std::uint8_t* s = columns_.row(x + r);
+            unpainted_.inColumn(x + r, y0, y1, [&](int row) { visit(x + r, row, s + 3 * row, seed, tol, right); });
+        }
         const int sum = top.longest + bottom.longest + left.longest + right.longest;
         if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
             return r;
