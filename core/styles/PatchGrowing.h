@@ -5,6 +5,7 @@
 // square window of every seed: painted pixels are skipped by bit sets kept by rows and by
 // columns, and the scratch mask remembers per row which stretch holds anything but white.
 
+#include "imaging/Bitmap.h"
 #include "imaging/Simd.h"
 
 #include <algorithm>
@@ -49,6 +50,24 @@ void ForEachMarker(const std::uint8_t* row, int x0, int x1, F f) {
     for (; i < n; ++i)
         if (p[i] == 127)
             check(i);
+}
+
+// Column x of the picture as row x: the rings' left and right sides then read consecutive bytes.
+inline Bitmap TransposedPicture(const Bitmap& src) {
+    Bitmap t(src.height(), src.width());
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < src.height(); y0 += kTile)
+        for (int x0 = 0; x0 < src.width(); x0 += kTile)
+            for (int y = y0; y < std::min(y0 + kTile, src.height()); ++y) {
+                const std::uint8_t* s = src.row(y);
+                for (int x = x0; x < std::min(x0 + kTile, src.width()); ++x) {
+                    std::uint8_t* d = t.row(x) + 3 * std::size_t(y);
+                    d[0] = s[3 * x];
+                    d[1] = s[3 * x + 1];
+                    d[2] = s[3 * x + 2];
+                }
+            }
+    return t;
 }
 
 // Which pixels of the drawing are still unpainted, kept by rows and by columns (64 to a word),

@@ -76,24 +76,6 @@ Advance AdvanceBy(std::uint64_t steps) {
     return result;
 }
 
-// Column x of the picture as row x.
-Bitmap Transposed(const Bitmap& src) {
-    Bitmap t(src.height(), src.width());
-    constexpr int kTile = 32;
-    for (int y0 = 0; y0 < src.height(); y0 += kTile)
-        for (int x0 = 0; x0 < src.width(); x0 += kTile)
-            for (int y = y0; y < std::min(y0 + kTile, src.height()); ++y) {
-                const std::uint8_t* s = src.row(y);
-                for (int x = x0; x < std::min(x0 + kTile, src.width()); ++x) {
-                    std::uint8_t* d = t.row(x) + 3 * std::size_t(y);
-                    d[0] = s[3 * x];
-                    d[1] = s[3 * x + 1];
-                    d[2] = s[3 * x + 2];
-                }
-            }
-    return t;
-}
-
 bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
 constexpr Colour kMarker = MakeColour(255, 127, 0);
@@ -104,7 +86,7 @@ public:
     RegionGrower(const Bitmap& src, Bitmap& dst, bool watercolour, RenderContext& ctx)
         : src_(src), dst_(dst), ctx_(ctx), st_(ctx.settings), w_(src.width()), h_(src.height()),
           ground_(GroundFor(watercolour)), shade_(ground_.mean, 2 * st_.slot(4)), mask_(w_, h_, kWhite),
-          canvas_(mask_), watercolour_(watercolour), columns_(Transposed(src)), unpainted_(w_, h_), maskRows_(w_, h_),
+          canvas_(mask_), watercolour_(watercolour), columns_(TransposedPicture(src)), unpainted_(w_, h_), maskRows_(w_, h_),
           top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)) {
         canvas_.setBrush(kMarker);
     }
