@@ -1,5 +1,6 @@
 #include "main/MainWindow.h"
 
+#include "imaging/Parallel.h"
 #include "imaging/StrokeAngleTable.h"
 #include "main/AppWindows.h"
 #include "main/CropController.h"
@@ -406,6 +407,7 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
         QCoreApplication::processEvents();
     };
     ctx.yieldInterval = kFrameYieldInterval;
+    ctx.threads = HardwareThreads();
     ctx.showPartial = [this](const Bitmap& b) { scrollBox2_->picture()->showNow(b); };
     ctx.showDialog = [this] {
         if (!state_.manualBrushMode && !batchVisible())

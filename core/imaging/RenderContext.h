@@ -43,6 +43,9 @@ struct RenderContext {
     // are given; whoever runs a manual-brush region sets it.
     int drawingWidth = 0, drawingHeight = 0;
 
+    // Threads the data-parallel passes of RenderFullSize may use (the bytes do not depend on it).
+    int threads = 1;
+
     ProgressHooks progress;
     std::function<void()> yield;                         // process pending user-interface events
     // Yield() calls the hook only when this much time has passed since the last call; zero calls
