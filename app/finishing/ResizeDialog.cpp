@@ -38,6 +38,7 @@ ResizeDialog::ResizeDialog(QWidget* parent)
     setObjectName(QStringLiteral("Form10"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(kClientWidth, kClientHeight);
+    setStyleSheet(QStringLiteral("QLabel#Label2 { font-weight: normal; }")); // not the status bar's style
     form_.emplace(1, 1);
     buildControls();
     applyLanguage(EnglishLanguageList());

@@ -92,7 +92,7 @@ QString DialogSheet(Skin skin) {
     if (skin == Skin::Charcoal)
         return QStringLiteral(R"(
 QWidget#Client { background: #3C3C3C; }
-QLabel#Label1, QLabel#Label2, QLabel#Label3, QLabel#Label4, QLabel#Label5 { color: #FFFFFF; }
+QLabel#Label1, QLabel#Label2, QLabel#Label3, QLabel#Label4, QLabel#Label5 { color: #FFFFFF; font-weight: normal; }
 QPushButton#Button2 { color: #FFFFFF; font-weight: bold; font-size: 14px; border: 1px solid #2A67A6;
     border-radius: 5px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #63AEF2, stop:1 #3A83CF); }
 QPushButton#Button2:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #78BBF5, stop:1 #4A91DA); }
@@ -101,7 +101,7 @@ QPushButton#Button2:disabled { background: #555555; color: #9A9A9A; border-color
 )");
     return QStringLiteral(R"(
 QWidget#Client { background: #E2E5EA; }
-QLabel#Label1, QLabel#Label2, QLabel#Label3, QLabel#Label4, QLabel#Label5 { color: #102A4C; }
+QLabel#Label1, QLabel#Label2, QLabel#Label3, QLabel#Label4, QLabel#Label5 { color: #102A4C; font-weight: normal; }
 QPushButton#Button2 { color: #FFFFFF; font-weight: bold; font-size: 14px; border: 1px solid #2C5C98;
     border-radius: 5px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5B93D6, stop:1 #3467AA); }
 QPushButton#Button2:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6FA3E0, stop:1 #3F74B8); }
@@ -232,6 +232,10 @@ RetouchSettings RetouchDialog::settings() const {
 
 void RetouchDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (keepSettingsOnShow_) { // back after a stopped apply: the settings are still wanted
+        keepSettingsOnShow_ = false;
+        return;
+    }
     pendingSlider_ = -1;
     dragging_ = false;
     origin_ = RetouchOrigin{};
@@ -260,21 +264,8 @@ bool RetouchDialog::event(QEvent* event) {
 }
 
 void RetouchDialog::closeEvent(QCloseEvent* event) {
-    if (applying_) { // the apply finishes or is stopped first
-        event->ignore();
-        return;
-    }
     timer1_->stop();
     QDialog::closeEvent(event);
-}
-
-void RetouchDialog::reject() {
-    if (applying_) {
-        if (MainWindow* w = main())
-            w->askToStop();
-        return;
-    }
-    QDialog::reject();
 }
 
 // ---- sliders -----------------------------------------------------------------------------------
@@ -374,7 +365,6 @@ bool RetouchDialog::Proceed(bool toSource) {
     RenderState& rs = w->renderState();
     rs.busy = true;
     applying_ = true;
-    client_->setEnabled(false);
     bool finished = false;
     Bitmap result;
     QString failure;
@@ -391,8 +381,6 @@ bool RetouchDialog::Proceed(bool toSource) {
     }
     rs.busy = false;
     applying_ = false;
-    client_->setEnabled(true);
-    button2_->setFocus();
     if (!failure.isEmpty()) {
         w->dialogs().showError(this, failure);
         return false;
@@ -411,8 +399,18 @@ void RetouchDialog::applyChanges() {
     MainWindow* w = main();
     if (!w || applying_ || w->renderState().busy || !w->picturesStill())
         return;
-    if (pendingSlider_ > 0 && !Proceed(true))
-        return;
+    if (pendingSlider_ > 0) {
+        // The window steps aside while the source changes: the progress, Esc and its question
+        // belong to the main window.
+        hide();
+        w->activateWindow();
+        if (!Proceed(true)) {
+            keepSettingsOnShow_ = true;
+            show();
+            raise();
+            return;
+        }
+    }
     try {
         w->saveToHistory(kSourceStep);
     } catch (const std::exception& e) {

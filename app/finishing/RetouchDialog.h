@@ -25,8 +25,9 @@ class RetouchPreview;
 // Form11, "Source image modifications": five sliders (luminosity, contrast, saturation, blur or
 // sharpening, median simplification) whose effect shows on a 150 x 150 window of the source that
 // the user drags around. Nothing touches the source until "Apply changes" runs the settings chain
-// over the whole source, with progress in the status bar and Esc to stop, and records it in the
-// history. Modeless, on top of the main window.
+// over the whole source, with progress in the status bar and Esc to stop (the window steps aside
+// meanwhile and comes back with its settings after a stop), and records it in the history.
+// Modeless, on top of the main window.
 class RetouchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -43,7 +44,7 @@ public:
 
     // Button2Click, "Apply changes": the settings on the whole source, a source history step (also
     // when no slider moved), then the window closes. A stopped or failed apply leaves the source
-    // as it was, records nothing and keeps the window open.
+    // as it was, records nothing and shows the window again as it was.
     void applyChanges();
     // Button3Click, "Reset values".
     void resetValues();
@@ -62,7 +63,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
 private:
     MainWindow* main() const;
@@ -98,6 +98,7 @@ private:
     bool dragging_ = false;
     QPoint lastMouse_;
     bool applying_ = false;
+    bool keepSettingsOnShow_ = false;
 };
 
 } // namespace limner::app

@@ -4,6 +4,7 @@
 #include "startup/AppWindows.h"
 #include "startup/StartUp.h"
 #include "widgets/IntervalTimer.h"
+#include "widgets/PicturePane.h"
 #include "widgets/StatusPanel.h"
 
 #include <QKeyEvent>
@@ -196,7 +197,7 @@ TEST_F(RetouchDialogTest, EscDuringApplyStopsItAndTheSourceStaysAsItWas) {
     dialog->slider(5)->setValue(9);
     dialog->slider(4)->setValue(3);
 
-    // Esc in the dialog once the progress bar has moved; the stop question is answered OK.
+    // Esc once the progress bar has moved; the stop question is answered OK.
     QTimer watch;
     watch.setInterval(0);
     bool pressed = false;
@@ -204,8 +205,9 @@ TEST_F(RetouchDialogTest, EscDuringApplyStopsItAndTheSourceStaysAsItWas) {
         if (pressed || !dialog->applying() || main->statusPanel()->progressBar()->value() <= 0)
             return;
         pressed = true;
+        EXPECT_FALSE(dialog->isVisible()) << "the window steps aside while the source changes";
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(dialog, &esc);
+        QApplication::sendEvent(main->sourcePane(), &esc);
     });
     watch.start();
     child<QPushButton>("Button2")->click();
@@ -215,7 +217,8 @@ TEST_F(RetouchDialogTest, EscDuringApplyStopsItAndTheSourceStaysAsItWas) {
     EXPECT_EQ(dialogs->questions, QStringList{"Do you really wish to stop the process?"});
     EXPECT_TRUE(SamePixels(state().source, before));
     EXPECT_EQ(state().history.position(), steps) << "nothing recorded";
-    EXPECT_TRUE(dialog->isVisible()) << "the settings stay for another try";
+    EXPECT_TRUE(dialog->isVisible()) << "back for another try";
+    EXPECT_EQ(dialog->settings(), (RetouchSettings{0, 0, 0, 3, 9})) << "with its settings";
     EXPECT_FALSE(main->renderState().busy);
     EXPECT_FALSE(main->statusPanel()->progressBar()->isVisible());
 }
