@@ -382,7 +382,7 @@ bool RetouchDialog::Proceed(bool toSource) {
     rs.busy = false;
     applying_ = false;
     if (!failure.isEmpty()) {
-        w->dialogs().showError(this, failure);
+        w->dialogs().showError(w, failure);
         return false;
     }
     if (!finished)
@@ -414,7 +414,7 @@ void RetouchDialog::applyChanges() {
     try {
         w->saveToHistory(kSourceStep);
     } catch (const std::exception& e) {
-        w->dialogs().showError(this, QString::fromUtf8(e.what()));
+        w->dialogs().showError(w, QString::fromUtf8(e.what()));
     }
     if (isVisible())
         close();
