@@ -9,7 +9,9 @@
 #include "startup/AppWindows.h"
 #include "widgets/Theme.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -92,6 +94,10 @@ void ManualBrushWindow::attach(AppWindows& windows) {
         return;
     controller_ = new ManualBrushController(*windows.main, *this);
     windows.main->hooks().manualBrushMouse = [this](QEvent* event) { return controller_->mouseEvent(event); };
+    // The window takes the focus after every stroke: undo and redo work from here too.
+    for (const char* name : {"Annuler1", "Rtablir1"})
+        if (QAction* a = windows.main->action(QString::fromLatin1(name)))
+            addAction(a);
 }
 
 void ManualBrushWindow::applyLanguage(const LanguageList&) {}
@@ -161,6 +167,16 @@ void ManualBrushWindow::closeEvent(QCloseEvent* event) {
         w->showParameters();
     }
     event->accept();
+}
+
+void ManualBrushWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc stops a stroke's region render as it stops any other.
+    MainWindow* w = windows_ ? windows_->main.get() : nullptr;
+    if (event->key() == Qt::Key_Escape && w && w->renderState().busy) {
+        w->askToStop();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ManualBrushWindow::wheelEvent(QWheelEvent* event) {
