@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace limner::app {
@@ -35,6 +36,10 @@ public:
     // An error a command ended with, or a plain message.
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+
+    // The printer set-up: printer, paper and orientation chosen on `printer`; true when confirmed.
+    // Dialogs that never ask it answer as if cancelled.
+    virtual bool printerSetup(QWidget*, QPrinter&) { return false; }
 };
 
 // The Qt dialogs.
@@ -46,6 +51,7 @@ public:
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) override;
     void showError(QWidget* parent, const QString& text) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    bool printerSetup(QWidget* parent, QPrinter& printer) override;
 };
 
 } // namespace limner::app

@@ -58,6 +58,13 @@ struct ScriptedDialogs : UserDialogs {
     }
     void showError(QWidget*, const QString& text) override { errors << text; }
     void showMessage(QWidget*, const QString& text) override { messages << text; }
+
+    std::function<bool(QPrinter&)> printerSetupAnswer;  // unset: cancelled
+    int printerSetups = 0;
+    bool printerSetup(QWidget*, QPrinter& printer) override {
+        ++printerSetups;
+        return printerSetupAnswer && printerSetupAnswer(printer);
+    }
 };
 
 // Lets the event loop run (and go idle) for a moment.
