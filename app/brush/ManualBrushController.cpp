@@ -44,6 +44,12 @@ ManualBrushController::ManualBrushController(MainWindow& main, ManualBrushWindow
     connect(w_.toolPanel()->zoomTrackBar(), &QSlider::valueChanged, this, &ManualBrushController::applyCursor);
 }
 
+ManualBrushController::~ManualBrushController() {
+    // The pane never keeps showing a canvas that goes with this controller.
+    if (view()->bitmap() == &stroke_.canvas())
+        view()->setBitmap(&w_.state().drawing);
+}
+
 PictureView* ManualBrushController::view() const { return w_.drawingPane()->picture(); }
 
 bool ManualBrushController::busy() const {

@@ -23,6 +23,7 @@ class ManualBrushController : public QObject {
     Q_OBJECT
 public:
     ManualBrushController(MainWindow& main, ManualBrushWindow& window);
+    ~ManualBrushController() override;
 
     // A mouse event of the drawing picture; true when the brush took it (only in the mode).
     bool mouseEvent(QEvent* event);
