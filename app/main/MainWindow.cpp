@@ -499,6 +499,8 @@ bool MainWindow::keyRelease(QKeyEvent* key) {
 
 bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
     const bool drawing = pane == scrollBox2_;
+    if (drawing && hooks_.manualBrushMouse && hooks_.manualBrushMouse(event))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
