@@ -509,6 +509,8 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
         }
         if (state_.fullScreenJustClosed || (drawing && (state_.manualBrushMode || state_.cropMode)))
             return false;
+        if (drawing && view_->textPressed(me->position().toPoint()))
+            return true;
         view_->picturePressed(pane);
         return true;
     }
@@ -516,8 +518,10 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (state_.cropDragging)
             crop_->moved(me->position().toPoint());
-        else
+        else if (!view_->textMoved(me->position().toPoint()))
             view_->pictureMoved();
+        if (drawing)
+            view_->drawingHovered(me->position().toPoint());
         return false;
     }
     case QEvent::MouseButtonRelease: {
@@ -528,6 +532,8 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
             crop_->released(me->position().toPoint());
             return true;
         }
+        if (view_->textReleased())
+            return true;
         view_->pictureReleased(pane);
         return true;
     }

@@ -55,6 +55,20 @@ TextScroll TextPositionFor(int position, const TextLayout& l, TextScroll current
     }
 }
 
+std::optional<int> TypedBoxValue(const std::string& text, int maximum) {
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > maximum)
+        return std::nullopt;
+    return value;
+}
+
 FontChoice FontOf(const TextSettings& text) {
     FontChoice f;
     f.family = text.fontFamily;

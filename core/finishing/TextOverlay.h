@@ -3,6 +3,7 @@
 #include "finishing/FontRenderer.h"
 #include "imaging/Bitmap.h"
 
+#include <optional>
 #include <string>
 
 namespace limner {
@@ -37,6 +38,11 @@ constexpr int kMaxTextPointSize = 1000;
 // The font of the text settings (a negative size counts as 12 points, as when none was saved;
 // other sizes are kept to 1 .. kMaxTextPointSize).
 FontChoice FontOf(const TextSettings& text);
+
+// A whole number typed into a position, margin or spacing box: a non-empty string of decimal
+// digits whose value lies in 0 .. maximum; anything else (a sign, letters, blanks, a value out
+// of range) is nothing, and the box goes back to its previous value.
+std::optional<int> TypedBoxValue(const std::string& text, int maximum);
 
 // The text dialog's work on the drawing: the text is drawn live while the dialog is open, with
 // the pixels under it kept so that it can be erased and drawn again; "OK" makes it permanent.
