@@ -454,6 +454,11 @@ bool TextDialog::textAt(QPoint p) const {
     }
 }
 
+void TextDialog::takeText() {
+    if (main() && isVisible())
+        userPosition();
+}
+
 void TextDialog::dragTextTo(QPoint p) {
     if (!main() || !isVisible())
         return;

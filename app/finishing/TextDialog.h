@@ -51,6 +51,7 @@ public:
     // The live text under a point of the drawing (picture coordinates), and moving it so that
     // it is centred on such a point: dragging it on the drawing pane.
     bool textAt(QPoint picturePoint) const;
+    void takeText();
     void dragTextTo(QPoint picturePoint);
 
     const TextOverlay& overlay() const { return overlay_; }

@@ -259,7 +259,7 @@ bool ViewController::textPressed(QPoint pos) {
     stopInertia();
     s.textDragging = true;
     s.panDragging = false;
-    text->dragTextTo(drawingPoint(pos));
+    text->takeText();
     return true;
 }
 
