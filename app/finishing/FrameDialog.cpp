@@ -60,6 +60,8 @@ FrameDialog::FrameDialog(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Frame parameters"));
+    // Label2 is the main window's bold zoom label in the application's sheet; here it is plain.
+    setStyleSheet(QStringLiteral("QLabel#Label2 { font-weight: normal; color: palette(window-text); }"));
     buildControls();
     timer1_ = new IntervalTimer(QStringLiteral("Timer1"), [this] { renderPreview(); }, this);
     applyLanguage(EnglishLanguageList());

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace limner::app {
 
@@ -69,6 +71,35 @@ QIcon FontIcon() {
     return QIcon(p);
 }
 
+// The font dialog's starting font: the family's own style that matches bold and italic (the
+// weight nearest to regular or bold, then the shortest style name), so that OK without a change
+// keeps the font as it is.
+QFont DialogFont(const TextSettings& t) {
+    const QString family = QString::fromStdString(t.fontFamily);
+    const int size = FontOf(t).pointSize;
+    const int target = t.bold ? QFont::Bold : QFont::Normal;
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != t.italic)
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - target);
+        if (best.isEmpty() || distance < bestDistance || (distance == bestDistance && style.size() < best.size())) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    QFont f = best.isEmpty() ? QFont(family, size) : QFontDatabase::font(family, best, size);
+    if (best.isEmpty()) {
+        f.setBold(t.bold);
+        f.setItalic(t.italic);
+    }
+    f.setPointSize(size);
+    f.setUnderline(t.underline);
+    f.setStrikeOut(t.strikeout);
+    return f;
+}
+
 // Colours that were never saved are white.
 Colour ShownColour(Colour colour) { return colour > 0xFFFFFF ? kWhite : colour; }
 
@@ -79,6 +110,7 @@ TextDialog::TextDialog(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Add text"));
+    setStyleSheet(QStringLiteral("QLabel#Label2 { font-weight: normal; color: palette(window-text); }"));
     buildControls();
     applyLanguage(EnglishLanguageList());
 }
@@ -372,15 +404,14 @@ void TextDialog::chooseFont() {
     if (!w)
         return;
     TextSettings& t = text();
-    QFont initial(QString::fromStdString(t.fontFamily));
-    initial.setPointSize(FontOf(t).pointSize);
-    initial.setBold(t.bold);
-    initial.setItalic(t.italic);
-    initial.setUnderline(t.underline);
-    initial.setStrikeOut(t.strikeout);
-    if (const std::optional<QFont> chosen = w->dialogs().chooseFont(this, initial)) {
+    if (const std::optional<QFont> chosen = w->dialogs().chooseFont(this, DialogFont(t))) {
         FontChoice f;
-        f.family = chosen->family().toStdString();
+        // The font list tells apart same-named families by their foundry, "Family [foundry]";
+        // the renderer looks fonts up by family name alone.
+        QString family = chosen->family();
+        if (const qsizetype bracket = family.lastIndexOf(QLatin1String(" [")); bracket > 0 && family.endsWith(u']'))
+            family.truncate(bracket);
+        f.family = family.toStdString();
         const int points = chosen->pointSize() > 0 ? chosen->pointSize() : qRound(chosen->pointSizeF());
         f.pointSize = points > 0 ? std::min(points, kMaxTextPointSize) : FontOf(t).pointSize;
         f.bold = chosen->bold();
@@ -392,7 +423,7 @@ void TextDialog::chooseFont() {
             if (!SameName(used, f.family))
                 w->dialogs().showMessage(
                     this, tr("The font \"%1\" cannot be used for the drawing's text: it is written in \"%2\" instead.")
-                              .arg(chosen->family(), QString::fromStdString(used)));
+                              .arg(family, QString::fromStdString(used)));
             t.fontFamily = used;
         } catch (const std::exception& e) {
             w->dialogs().showError(this, QString::fromUtf8(e.what()));

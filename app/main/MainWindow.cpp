@@ -257,6 +257,9 @@ void MainWindow::showHistoryStep(const HistoryStep& step) {
 }
 
 bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string& styleName) {
+    // The render stamps the text itself: the dialog's live text goes, and the dialog with it.
+    if (settings.addText)
+        closeTextDialog();
     state_.savedZoom = view_->zoom();
     popupsEnabled_ = false;
     renderState_.busy = true;

@@ -254,4 +254,16 @@ TEST_F(TextDialogTest, ADrawingReplacedMeanwhileIsNeverPatchedWithOldPixels) {
     EXPECT_TRUE(state().drawing == replaced);
 }
 
+TEST_F(TextDialogTest, ARenderThatStampsTheTextClosesTheDialog) {
+    open();
+    child<QLineEdit>("Edit1")->setText(QStringLiteral("Stamped once"));
+    StyleSettings settings = windows.drawingParameters->settings();
+    settings.addText = true;
+    ASSERT_TRUE(main->renderFullSize(settings, "Pencil sketch 1"));
+    EXPECT_FALSE(dialog->isVisible());
+    const Bitmap withDialog = state().drawing;
+    ASSERT_TRUE(main->renderFullSize(settings, "Pencil sketch 1"));
+    EXPECT_TRUE(state().drawing == withDialog) << "one text, where a render without the dialog puts it";
+}
+
 } // namespace
