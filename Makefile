@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench install package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -27,6 +27,15 @@ test-asan: deps
 
 bench: build
 	./$(BUILD)/bench/limner_bench $(BENCH_ARGS)
+
+# Installs into PREFIX (default /usr/local): the program, its desktop entry, icons and file types.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in build/: apt install ./build/limnerhaven_*.deb pulls what it needs.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

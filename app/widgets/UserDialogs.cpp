@@ -1,9 +1,12 @@
 #include "widgets/UserDialogs.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDialog>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPushButton>
 
 namespace limner::app {
 
@@ -85,6 +88,18 @@ std::optional<QFont> UserDialogs::chooseFont(QWidget* parent, const QFont& initi
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedFont();
+}
+
+bool QtUserDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QObject::tr("Printer set-up"));
+    // One page is printed; what is chosen here is the printer, its paper and orientation.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Confirming chooses the printer; printing is the preview's own button.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace limner::app

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace limner::app {
@@ -42,6 +43,10 @@ public:
     // were cancelled.
     virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial);
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
+
+    // The printer set-up: printer, paper and orientation chosen on `printer`; true when confirmed.
+    // Dialogs that never ask it answer as if cancelled.
+    virtual bool printerSetup(QWidget*, QPrinter&) { return false; }
 };
 
 // The Qt dialogs.
@@ -53,6 +58,7 @@ public:
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) override;
     void showError(QWidget* parent, const QString& text) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    bool printerSetup(QWidget* parent, QPrinter& printer) override;
 };
 
 } // namespace limner::app

@@ -79,6 +79,13 @@ struct ScriptedDialogs : UserDialogs {
         fontAnswers.pop_front();
         return a;
     }
+
+    std::function<bool(QPrinter&)> printerSetupAnswer;  // unset: cancelled
+    int printerSetups = 0;
+    bool printerSetup(QWidget*, QPrinter& printer) override {
+        ++printerSetups;
+        return printerSetupAnswer && printerSetupAnswer(printer);
+    }
 };
 
 // Lets the event loop run (and go idle) for a moment.
