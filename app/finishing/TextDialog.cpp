@@ -296,7 +296,8 @@ void TextDialog::activationHandler() {
     TextSettings& t = text();
     {
         quiet_ = true;
-        edit1_->setText(QString::fromStdString(t.text));
+        if (const QString saved = QString::fromStdString(t.text); edit1_->text() != saved)
+            edit1_->setText(saved); // the cursor stays where it was when nothing changed
         comboBox1_->setCurrentIndex(t.position < 0 || t.position > 9 ? 9 : t.position);
         checkBox1_->setChecked(t.shadow);
         bitBtn2_->setIcon(ColourIcon(ShownColour(t.colour)));
