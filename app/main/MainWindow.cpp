@@ -258,6 +258,9 @@ void MainWindow::showHistoryStep(const HistoryStep& step) {
 }
 
 bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string& styleName) {
+    // The render stamps the text itself: the dialog's live text goes, and the dialog with it.
+    if (settings.addText)
+        closeTextDialog();
     state_.savedZoom = view_->zoom();
     popupsEnabled_ = false;
     renderState_.busy = true;
@@ -514,6 +517,8 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
         }
         if (state_.fullScreenJustClosed || (drawing && (state_.manualBrushMode || state_.cropMode)))
             return false;
+        if (drawing && view_->textPressed(me->position().toPoint()))
+            return true;
         view_->picturePressed(pane);
         return true;
     }
@@ -521,8 +526,10 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (state_.cropDragging)
             crop_->moved(me->position().toPoint());
-        else
+        else if (!view_->textMoved(me->position().toPoint()))
             view_->pictureMoved();
+        if (drawing)
+            view_->drawingHovered(me->position().toPoint());
         return false;
     }
     case QEvent::MouseButtonRelease: {
@@ -533,6 +540,8 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
             crop_->released(me->position().toPoint());
             return true;
         }
+        if (view_->textReleased())
+            return true;
         view_->pictureReleased(pane);
         return true;
     }
