@@ -1,5 +1,6 @@
 #include "main/MainWindow.h"
 
+#include "imaging/Parallel.h"
 #include "imaging/StrokeAngleTable.h"
 #include "main/CropController.h"
 #include "main/MainLayout.h"
@@ -259,6 +260,9 @@ void MainWindow::showHistoryStep(const HistoryStep& step) {
 }
 
 bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string& styleName) {
+    // The render stamps the text itself: the dialog's live text goes, and the dialog with it.
+    if (settings.addText)
+        closeTextDialog();
     state_.savedZoom = view_->zoom();
     popupsEnabled_ = false;
     renderState_.busy = true;
@@ -419,6 +423,8 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
         IdleWatcher::RenderScope scope(*idle_);
         QCoreApplication::processEvents();
     };
+    ctx.yieldInterval = kFrameYieldInterval;
+    ctx.threads = HardwareThreads();
     ctx.showPartial = [this](const Bitmap& b) { scrollBox2_->picture()->showNow(b); };
     ctx.showDialog = [this] {
         if (!state_.manualBrushMode && !batchVisible())
@@ -510,6 +516,8 @@ bool MainWindow::keyRelease(QKeyEvent* key) {
 
 bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
     const bool drawing = pane == scrollBox2_;
+    if (drawing && hooks_.manualBrushMouse && hooks_.manualBrushMouse(event))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
@@ -523,6 +531,8 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
         }
         if (state_.fullScreenJustClosed || (drawing && (state_.manualBrushMode || state_.cropMode)))
             return false;
+        if (drawing && view_->textPressed(me->position().toPoint()))
+            return true;
         view_->picturePressed(pane);
         return true;
     }
@@ -530,8 +540,10 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (state_.cropDragging)
             crop_->moved(me->position().toPoint());
-        else
+        else if (!view_->textMoved(me->position().toPoint()))
             view_->pictureMoved();
+        if (drawing)
+            view_->drawingHovered(me->position().toPoint());
         return false;
     }
     case QEvent::MouseButtonRelease: {
@@ -542,6 +554,8 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
             crop_->released(me->position().toPoint());
             return true;
         }
+        if (view_->textReleased())
+            return true;
         view_->pictureReleased(pane);
         return true;
     }

@@ -177,6 +177,8 @@ public:
         std::function<void()> reopenTextDialog;
         // The batch window's stop-after-this-file flag, set by "Interrupt process (ESC)".
         std::function<void()> stopBatchAfterFile;
+        // The drawing picture's mouse events, offered to the manual brush first; true when taken.
+        std::function<bool(QEvent*)> manualBrushMouse;
     };
     Hooks& hooks() { return hooks_; }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -31,7 +32,11 @@ void SetMenuFont(const QScreen* screen) {
 int RunDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Limnerhaven"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("limnerhaven"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.limnerhaven.Limnerhaven"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/limnerhaven-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     AppWindows windows;
     {
