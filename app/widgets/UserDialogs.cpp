@@ -1,11 +1,17 @@
 #include "widgets/UserDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QFontDialog>
 #include <QHeaderView>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 
@@ -156,6 +162,36 @@ void QtUserDialogs::showError(QWidget* parent, const QString& text) {
 void QtUserDialogs::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Limnerhaven"), text, QMessageBox::Ok, parent);
     ExecOnTop(box);
+}
+
+std::optional<QColor> UserDialogs::chooseColour(QWidget* parent, const QColor& initial) {
+    QColorDialog dialog(initial, parent);
+    if (ExecOnTop(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<QFont> UserDialogs::chooseFont(QWidget* parent, const QFont& initial) {
+    QFontDialog dialog(initial, parent);
+    dialog.setOption(QFontDialog::ScalableFonts); // the drawing's text is drawn from outlines
+    if (ExecOnTop(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
+}
+
+bool QtUserDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QObject::tr("Printer set-up"));
+    // One page is printed; what is chosen here is the printer, its paper and orientation.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Confirming chooses the printer; printing is the preview's own button.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    // The output file's completer lists folders as a file dialog does: types from names only.
+    for (QFileSystemModel* model : dialog.findChildren<QFileSystemModel*>())
+        model->setIconProvider(NameOnlyFileIcons());
+    return ExecOnTop(dialog) == QDialog::Accepted;
 }
 
 } // namespace limner::app

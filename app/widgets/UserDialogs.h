@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,7 @@
 
 class QAbstractFileIconProvider;
 class QFileDialog;
+class QPrinter;
 class QWidget;
 
 namespace limner::app {
@@ -38,6 +41,15 @@ public:
     // An error a command ended with, or a plain message.
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+
+    // The platform's colour and font dialogs, above `parent`: the choice, or nothing when they
+    // were cancelled.
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial);
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
+
+    // The printer set-up: printer, paper and orientation chosen on `printer`; true when confirmed.
+    // Dialogs that never ask it answer as if cancelled.
+    virtual bool printerSetup(QWidget*, QPrinter&) { return false; }
 };
 
 // The file dialogs of the program: widget-based, in the detail view at a size that shows sizes,
@@ -59,6 +71,7 @@ public:
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) override;
     void showError(QWidget* parent, const QString& text) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    bool printerSetup(QWidget* parent, QPrinter& printer) override;
 };
 
 } // namespace limner::app
