@@ -95,6 +95,7 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& fold
             view->header()->resizeSection(0, 360); // name
             view->header()->resizeSection(1, 90);  // size
             view->header()->resizeSection(2, 120); // type
+            view->header()->resizeSection(3, 170); // date
         }
     }
     dialog->resize(memory.size);
