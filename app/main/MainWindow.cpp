@@ -306,19 +306,24 @@ void MainWindow::Timer1Timer() {
     if (renderState_.cancelRequested || renderState_.busyStyle != 0)
         return;
     timer1_->stop();
+    drawNow();
+}
+
+bool MainWindow::drawNow() {
     if (!hooks_.drawingRequest)
-        return;
+        return false;
     const DrawingRequest request = hooks_.drawingRequest();
     try {
         (void)FullSizeMethodOf(request.settings.style); // a style not built yet says so before anything changes
     } catch (const std::exception& e) {
         dialogs_->showError(this, QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
-    renderFullSize(request.settings, request.styleName);
+    const bool finished = renderFullSize(request.settings, request.styleName);
     // Cartoon 2 brings the dialog back even after a stop.
     if (request.settings.style == 18 && !batchVisible())
         state_.showDialogOnIdle = true;
+    return finished;
 }
 
 bool MainWindow::picturesStill() const { return idle_->renderDepth() == 0 && !state_.cropDragging; }

@@ -2,8 +2,26 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 
 namespace limner::app {
+
+namespace {
+
+// Filters separated by ";;".
+QStringList OpenDialog(QWidget* parent, const QString& folder, const QString& filter, QFileDialog::FileMode mode) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode);
+    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (!folder.isEmpty() && QDir(folder).exists())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace
 
 QString QtUserDialogs::openPicture(QWidget* parent, const QString& folder, const QString& filter) {
     QFileDialog dialog(parent);
@@ -64,6 +82,53 @@ void QtUserDialogs::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Limnerhaven"), text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+QString QtUserDialogs::openFile(QWidget* parent, const QString& folder, const QString& filter) {
+    const QStringList files = OpenDialog(parent, folder, filter, QFileDialog::ExistingFile);
+    return files.isEmpty() ? QString() : files.constFirst();
+}
+
+QStringList QtUserDialogs::openFiles(QWidget* parent, const QString& folder, const QString& filter) {
+    return OpenDialog(parent, folder, filter, QFileDialog::ExistingFiles);
+}
+
+QString QtUserDialogs::saveFile(QWidget* parent, const QString& folder, const QString& filter,
+                                const QString& defaultSuffix) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (!folder.isEmpty() && QDir(folder).exists())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtUserDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& folder) {
+    QFileDialog dialog(parent, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty() && QDir(folder).exists())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtUserDialogs::askText(QWidget* parent, const QString& title, const QString& prompt,
+                                              const QString& text) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 } // namespace limner::app

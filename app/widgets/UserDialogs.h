@@ -35,6 +35,24 @@ public:
     // An error a command ended with, or a plain message.
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+
+    // Dialogs of the script and batch windows. The defaults answer "cancelled".
+    // An existing file with this filter ("Name (*.ext)"): its path, or empty.
+    virtual QString openFile(QWidget*, const QString& /*folder*/, const QString& /*filter*/) { return {}; }
+    // Several existing files: their paths, or none.
+    virtual QStringList openFiles(QWidget*, const QString& /*folder*/, const QString& /*filter*/) { return {}; }
+    // A file to write (no overwrite question; `defaultSuffix` added to a name without one).
+    virtual QString saveFile(QWidget*, const QString& /*folder*/, const QString& /*filter*/,
+                             const QString& /*defaultSuffix*/) {
+        return {};
+    }
+    // An existing folder, or empty.
+    virtual QString chooseFolder(QWidget*, const QString& /*title*/, const QString& /*folder*/) { return {}; }
+    // One line of text in an input box titled `title` with a prompt; nothing on Cancel.
+    virtual std::optional<QString> askText(QWidget*, const QString& /*title*/, const QString& /*prompt*/,
+                                           const QString& /*text*/) {
+        return std::nullopt;
+    }
 };
 
 // The Qt dialogs.
@@ -46,6 +64,13 @@ public:
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) override;
     void showError(QWidget* parent, const QString& text) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    QString openFile(QWidget* parent, const QString& folder, const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& folder, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& folder, const QString& filter,
+                     const QString& defaultSuffix) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& folder) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& prompt,
+                                   const QString& text) override;
 };
 
 } // namespace limner::app
