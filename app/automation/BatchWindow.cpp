@@ -168,7 +168,12 @@ void BatchWindow::buildControls() {
     resize(560, 420);
 }
 
-void BatchWindow::applySkin() { setStyleSheet(SkinSheet(CurrentSkin())); }
+void BatchWindow::applySkin() {
+    // Setting a sheet is itself a style change: only when the window style really changed.
+    const QString sheet = SkinSheet(CurrentSkin());
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
 
 void BatchWindow::attach(AppWindows& windows) {
     windows_ = &windows;

@@ -214,7 +214,12 @@ void ScriptWindow::buildControls() {
     setCurrentRow(1);
 }
 
-void ScriptWindow::applySkin() { setStyleSheet(SkinSheet(CurrentSkin())); }
+void ScriptWindow::applySkin() {
+    // Setting a sheet is itself a style change: only when the window style really changed.
+    const QString sheet = SkinSheet(CurrentSkin());
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
 
 void ScriptWindow::attach(AppWindows& windows) {
     windows_ = &windows;
