@@ -314,6 +314,8 @@ void BatchWindow::process() {
             endRun();
             return;
         }
+        // The run sits at the top of the stack: stop requests so far were for previews.
+        w->renderState().cancelRequested = false;
         const bool finished = w->drawNow();
         if (stopBatch_) {
             stopRun();

@@ -111,7 +111,12 @@ ScriptWindow::ScriptWindow(QWidget* parent)
     applyLanguage(EnglishLanguageList());
 }
 
-ScriptWindow::~ScriptWindow() { delete cover_; }
+ScriptWindow::~ScriptWindow() {
+    // The grid and its model read table_, which goes before the children do.
+    delete stringGrid1_;
+    delete model_;
+    delete cover_;
+}
 
 void ScriptWindow::buildControls() {
     menu_ = new QMenuBar(this);
