@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -41,6 +42,9 @@
 #include <QSlider>
 #include <QStackedLayout>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace limner::app {
 namespace {
@@ -406,9 +410,15 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
     ctx.progress.started = [this] { progressStarted(); };
     ctx.progress.changed = [this](int percent) { progressChanged(percent); };
     ctx.progress.ended = [this] { progressEnded(); };
-    ctx.yield = [this] {
+    // Events at most every 10 ms: check points come every row, far more often than anyone can
+    // press a key, and every round of the event loop costs time of its own.
+    auto lastYield = std::make_shared<QElapsedTimer>();
+    ctx.yield = [this, lastYield] {
+        if (lastYield->isValid() && lastYield->elapsed() < 10)
+            return;
         IdleWatcher::RenderScope scope(*idle_);
         QCoreApplication::processEvents();
+        lastYield->start();
     };
     ctx.showPartial = [this](const Bitmap& b) { scrollBox2_->picture()->showNow(b); };
     ctx.showDialog = [this] {
@@ -431,6 +441,9 @@ void MainWindow::progressStarted() {
 }
 
 void MainWindow::progressChanged(int percent) {
+    // Check points come far more often than the percentage moves.
+    if (panel2_->progressBar()->isVisible() && panel2_->progressBar()->value() == std::clamp(percent, 0, 100))
+        return;
     panel2_->setProgress(percent);
     if (state_.taskbarProgressAvailable)
         taskbar_.setPercent(panel2_->progressBar()->value());
