@@ -202,8 +202,13 @@ DrawingParametersDialog* BatchWindow::dialog() const {
 }
 
 void BatchWindow::showBatch() {
-    if (MainWindow* w = main())
+    MainWindow* w = main();
+    if (w)
         w->closeParameters();
+    if (w && !placed_) {
+        placed_ = true; // centred over the main window the first time, where the user left it later
+        move(w->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();

@@ -95,6 +95,7 @@ private:
     AppWindows* windows_ = nullptr;
     bool stopBatch_ = false;
     bool running_ = false;
+    bool placed_ = false;
     int converted_ = 0;
     QString lastFolder_;
 

@@ -91,6 +91,9 @@ void ScriptWindow::Timer2Timer() {
     // Frame, text and texture are put aside and applied once, to the final drawing.
     const DrawingParametersDialog::FinishingChoice finishing = d->finishingChoice();
     d->setFinishingChoice({});
+    // From here on a stop request is the user's (Esc while a step works).
+    ProcessPendingEvents();
+    w->renderState().cancelRequested = false;
     QString failure;
     try {
         runner_.begin(w->state());
@@ -124,6 +127,11 @@ void ScriptWindow::endRun() {
     if (MainWindow* w = main())
         w->activateWindow();
     Q_EMIT runEnded();
+}
+
+bool ScriptWindow::stopRequested() {
+    MainWindow* w = main();
+    return !w || w->renderState().cancelRequested;
 }
 
 void ScriptWindow::showRow(int row) {

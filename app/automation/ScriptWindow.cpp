@@ -193,13 +193,16 @@ void ScriptWindow::buildControls() {
     stringGrid1_->horizontalHeader()->setSectionsClickable(false);
     stringGrid1_->setWordWrap(false);
     const int a = stringGrid1_->fontMetrics().horizontalAdvance(QLatin1Char('A'));
+    // Wide enough for a five-digit value (picture sizes), which the letter width alone is not
+    // in every font.
+    const int valueWidth = std::max(4 * a, stringGrid1_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
     stringGrid1_->setColumnWidth(0, 40 * a);
     for (int c = 1; c <= 5; ++c)
-        stringGrid1_->setColumnWidth(c, 4 * a);
+        stringGrid1_->setColumnWidth(c, valueWidth);
     stringGrid1_->setColumnHidden(kScriptCodeColumn, true);
     stringGrid1_->viewport()->installEventFilter(this);
     stringGrid1_->installEventFilter(this);
-    const int gridWidth = 60 * a + stringGrid1_->verticalScrollBar()->sizeHint().width() + 2 * stringGrid1_->frameWidth();
+    const int gridWidth = 40 * a + 5 * valueWidth + stringGrid1_->verticalScrollBar()->sizeHint().width() + 2 * stringGrid1_->frameWidth();
 
     speedButton1_ = new QPushButton(this);
     speedButton1_->setObjectName(QStringLiteral("SpeedButton1"));
@@ -458,11 +461,12 @@ void ScriptWindow::followDialog() {
 
 void ScriptWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Once the window frame is known, line up again.
-    QTimer::singleShot(0, this, [this] {
-        if (!running_)
-            placeBesideDialog();
-    });
+    // Once the window manager has framed the window, line up again.
+    for (int ms : {0, 150})
+        QTimer::singleShot(ms, this, [this] {
+            if (!running_ && isVisible())
+                placeBesideDialog();
+        });
 }
 
 void ScriptWindow::moveEvent(QMoveEvent* event) {

@@ -99,6 +99,7 @@ private:
     void Timer2Timer();
     void endRun();
     void showRow(int row) override;
+    bool stopRequested() override;
     bool renderStyle(int listRow, const StepValues& values) override;
     void automaticContrast() override;
     void rotate(int angle) override;

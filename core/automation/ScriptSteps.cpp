@@ -108,6 +108,8 @@ ScriptRunner::Outcome ScriptRunner::runRows(const ScriptTable& table, MainState&
     for (int row = 0; row < table.rows(); ++row) {
         if (table.cell(kScriptCodeColumn, row).empty())
             continue;
+        if (host.stopRequested())
+            return Outcome::Stopped;
         host.showRow(row);
         const std::optional<ScriptStep> step = ReadScriptStep(table, row);
         if (step && runStep(*step, state, host) == Outcome::Stopped)

@@ -73,6 +73,9 @@ public:
 
     // The row about to run becomes the table's current row.
     virtual void showRow(int /*row*/) {}
+    // The user asked to stop while a step that is not a render was at work: the run ends
+    // before the next row.
+    virtual bool stopRequested() { return false; }
     // A style step: the list row is chosen and applied in the parameters dialog, the given slot
     // values set its sliders (empty ones leave them), and the drawing is rendered full size as
     // "Draw!" does. False when the render was stopped: the run ends at once.
@@ -94,7 +97,8 @@ public:
 
     // RunStartPicture := a copy of the source.
     void begin(const MainState& state);
-    // Every row from 0 to the last, in order; Stopped when a style step was stopped. Errors of
+    // Every row from 0 to the last, in order; Stopped when a style step was stopped or the host
+    // asks to stop between rows. Errors of
     // ReadScriptStep end the run (the pictures stay as the steps left them).
     Outcome runRows(const ScriptTable& table, MainState& state, ScriptHost& host);
     Outcome runStep(const ScriptStep& step, MainState& state, ScriptHost& host);

@@ -29,9 +29,11 @@ struct RecordingHost : ScriptHost {
     std::vector<std::string> calls;
     std::vector<std::pair<int, StepValues>> renders;
     bool stopRenders = false;
+    int stopBeforeRow = -1;
 
     explicit RecordingHost(MainState& s) : state(s) {}
     void showRow(int row) override { calls.push_back("row " + std::to_string(row)); }
+    bool stopRequested() override { return calls.size() == std::size_t(stopBeforeRow); }
     bool renderStyle(int listRow, const StepValues& values) override {
         calls.push_back("render " + std::to_string(listRow));
         renders.emplace_back(listRow, values);
@@ -193,6 +195,14 @@ TEST(ScriptSteps, StoppedRenderEndsTheRunAndFinishRestoresTheSource) {
     f.host.stopRenders = true;
     EXPECT_EQ(f.runner.runRows(f.table, f.state, f.host), ScriptRunner::Outcome::Stopped);
     EXPECT_EQ(std::count(f.host.calls.begin(), f.host.calls.end(), "swap"), 0);
+
+    // A stop asked for during a step that is not a render ends the run before the next row.
+    Fixture e;
+    e.row(1, "102");
+    e.row(2, "110");
+    e.host.stopBeforeRow = 2; // after "row 1" and "contrast"
+    EXPECT_EQ(e.runner.runRows(e.table, e.state, e.host), ScriptRunner::Outcome::Stopped);
+    EXPECT_EQ(e.host.calls, (std::vector<std::string>{"row 1", "contrast"}));
 
     Fixture g;
     g.row(1, "101", {"10", "10"});
