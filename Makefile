@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench bench-table install package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,8 +25,23 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target core_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
 
+# The style table renders whole processes at 1, 12 and 24 MP (about an hour for all styles);
+# narrow it with e.g. TABLE_ARGS="--styles 9,18 --sizes 1,12".
 bench: build
 	./$(BUILD)/bench/limner_bench $(BENCH_ARGS)
+	./$(BUILD)/bench/limner_style_table $(TABLE_ARGS)
+
+bench-table: build
+	./$(BUILD)/bench/limner_style_table $(TABLE_ARGS)
+
+# Installs into PREFIX (default /usr/local): the program, its desktop entry, icons and file types.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in build/: apt install ./build/limnerhaven_*.deb pulls what it needs.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  desktop-file-utils appstream shared-mime-info dpkg-dev
+  libqt6printsupport6 poppler-utils
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "startup/Application.h"
 
+#include "main/SettingsBinding.h"
+#include "main/WebLinks.h"
 #include "session/CommandLine.h"
 #include "startup/AppWindows.h"
 #include "startup/SplashWindow.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -29,7 +32,11 @@ void SetMenuFont(const QScreen* screen) {
 int RunDesktop(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Limnerhaven"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("limnerhaven"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.limnerhaven.Limnerhaven"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/limnerhaven-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     AppWindows windows;
     {
@@ -61,6 +68,8 @@ int RunDesktop(int argc, char** argv) {
     }
     if (!windows.main)
         return 1;
+    windows.main->web().setSettings(WebLinks::PackagerSettings());
+    SettingsBinding::Install(windows);
     windows.main->show();
     return app.exec();
 }

@@ -1,8 +1,13 @@
 #include "widgets/UserDialogs.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QPushButton>
 
 namespace limner::app {
 
@@ -82,6 +87,37 @@ void QtUserDialogs::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Limnerhaven"), text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+std::optional<QColor> UserDialogs::chooseColour(QWidget* parent, const QColor& initial) {
+    QColorDialog dialog(initial, parent);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<QFont> UserDialogs::chooseFont(QWidget* parent, const QFont& initial) {
+    QFontDialog dialog(initial, parent);
+    dialog.setOption(QFontDialog::ScalableFonts); // the drawing's text is drawn from outlines
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
+}
+
+bool QtUserDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QObject::tr("Printer set-up"));
+    // One page is printed; what is chosen here is the printer, its paper and orientation.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Confirming chooses the printer; printing is the preview's own button.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QString QtUserDialogs::openFile(QWidget* parent, const QString& folder, const QString& filter) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace limner::app {
@@ -36,6 +39,15 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
 
+    // The platform's colour and font dialogs, above `parent`: the choice, or nothing when they
+    // were cancelled.
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial);
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
+
+    // The printer set-up: printer, paper and orientation chosen on `printer`; true when confirmed.
+    // Dialogs that never ask it answer as if cancelled.
+    virtual bool printerSetup(QWidget*, QPrinter&) { return false; }
+
     // Dialogs of the script and batch windows. The defaults answer "cancelled".
     // An existing file with this filter ("Name (*.ext)"): its path, or empty.
     virtual QString openFile(QWidget*, const QString& /*folder*/, const QString& /*filter*/) { return {}; }
@@ -64,6 +76,8 @@ public:
     bool askOkCancel(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) override;
     void showError(QWidget* parent, const QString& text) override;
     void showMessage(QWidget* parent, const QString& text) override;
+    bool printerSetup(QWidget* parent, QPrinter& printer) override;
+
     QString openFile(QWidget* parent, const QString& folder, const QString& filter) override;
     QStringList openFiles(QWidget* parent, const QString& folder, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& folder, const QString& filter,

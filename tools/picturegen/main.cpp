@@ -118,6 +118,18 @@ int main(int argc, char** argv) {
             MakeIcons(icons.string());
             std::printf("icons written to %s\n", icons.string().c_str());
         }
+        if (isWanted("reflections")) {
+            const std::filesystem::path icons = root / "icons";
+            std::filesystem::create_directories(icons);
+            MakeReflections(icons.string());
+            std::printf("reflections written to %s\n", icons.string().c_str());
+        }
+        if (isWanted("app_icon")) {
+            const std::filesystem::path desktop = root / "desktop" / "icons";
+            std::filesystem::create_directories(desktop);
+            MakeAppIcon(desktop.string());
+            std::printf("application icon written to %s\n", desktop.string().c_str());
+        }
         for (const Entry& e : entries) {
             if (!isWanted(e.name)) continue;
             const auto t0 = std::chrono::steady_clock::now();
