@@ -444,8 +444,9 @@ void ScriptWindow::placeBesideDialog() {
     DrawingParametersDialog* d = dialog();
     if (!d)
         return;
-    const int width = frameGeometry().width();
-    int left = d->x() - width;
+    resize(width(), d->height()); // side by side, the same height
+    const int frameWidth = frameGeometry().width();
+    int left = d->x() - frameWidth;
     if (left < 0) {
         // No room at the left: the dialog moves right to make some.
         d->move(d->x() - left, d->y());

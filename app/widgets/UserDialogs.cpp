@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -13,14 +14,46 @@ namespace limner::app {
 
 namespace {
 
+// Above every window, also the tool windows that stay on top and ask through these dialogs.
+void AboveEverything(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+}
+
+// Icons and type names from the names alone: the dialog never opens the files it lists, which
+// in folders such as /proc or beside a FIFO would block the window for good.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return base_.icon(type); }
+    QIcon icon(const QFileInfo& info) const override { return base_.icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    }
+
+private:
+    QFileIconProvider base_;
+};
+
+// A file dialog that starts in `folder` (the home folder when it is none) rather than wherever
+// any program's dialog was last, and never reads the files it shows.
+void SafeStart(QFileDialog& dialog, const QString& folder) {
+    static NameOnlyIconProvider provider;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&provider);
+    dialog.setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
+    AboveEverything(dialog);
+}
+
 // Filters separated by ";;".
 QStringList OpenDialog(QWidget* parent, const QString& folder, const QString& filter, QFileDialog::FileMode mode) {
     QFileDialog dialog(parent);
+    SafeStart(dialog, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(mode);
     dialog.setNameFilters(filter.split(QStringLiteral(";;")));
-    if (!folder.isEmpty() && QDir(folder).exists())
-        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
@@ -132,13 +165,12 @@ QStringList QtUserDialogs::openFiles(QWidget* parent, const QString& folder, con
 QString QtUserDialogs::saveFile(QWidget* parent, const QString& folder, const QString& filter,
                                 const QString& defaultSuffix) {
     QFileDialog dialog(parent);
+    SafeStart(dialog, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (!folder.isEmpty() && QDir(folder).exists())
-        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -146,10 +178,9 @@ QString QtUserDialogs::saveFile(QWidget* parent, const QString& folder, const QS
 
 QString QtUserDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& folder) {
     QFileDialog dialog(parent, title);
+    SafeStart(dialog, folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (!folder.isEmpty() && QDir(folder).exists())
-        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -161,7 +192,7 @@ std::optional<QString> QtUserDialogs::askText(QWidget* parent, const QString& ti
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(text);
-    dialog.setWindowModality(Qt::ApplicationModal);
+    AboveEverything(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
