@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -99,8 +100,8 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& fold
         }
     }
     dialog->resize(memory.size);
-    if (!folder.isEmpty() && QDir(folder).exists())
-        dialog->setDirectory(folder);
+    // A known folder rather than wherever a dialog was last: the one asked for, or the home folder.
+    dialog->setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
     return dialog;
 }
 
@@ -193,6 +194,64 @@ bool QtUserDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
     for (QFileSystemModel* model : dialog.findChildren<QFileSystemModel*>())
         model->setIconProvider(NameOnlyFileIcons());
     return ExecOnTop(dialog) == QDialog::Accepted;
+}
+
+namespace {
+
+// Filters separated by ";;".
+QStringList OpenDialog(QWidget* parent, const QString& folder, const QString& filter, QFileDialog::FileMode mode) {
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, folder);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(mode);
+    dialog->setNameFilters(filter.split(QStringLiteral(";;")));
+    if (ExecFileDialog(*dialog) != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles();
+}
+
+} // namespace
+
+QString QtUserDialogs::openFile(QWidget* parent, const QString& folder, const QString& filter) {
+    const QStringList files = OpenDialog(parent, folder, filter, QFileDialog::ExistingFile);
+    return files.isEmpty() ? QString() : files.constFirst();
+}
+
+QStringList QtUserDialogs::openFiles(QWidget* parent, const QString& folder, const QString& filter) {
+    return OpenDialog(parent, folder, filter, QFileDialog::ExistingFiles);
+}
+
+QString QtUserDialogs::saveFile(QWidget* parent, const QString& folder, const QString& filter,
+                                const QString& defaultSuffix) {
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, folder);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(defaultSuffix);
+    if (ExecFileDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
+}
+
+QString QtUserDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& folder) {
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, folder);
+    dialog->setWindowTitle(title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (ExecFileDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
+}
+
+std::optional<QString> QtUserDialogs::askText(QWidget* parent, const QString& title, const QString& prompt,
+                                              const QString& text) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    if (ExecOnTop(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 } // namespace limner::app
