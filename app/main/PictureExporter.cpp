@@ -22,6 +22,15 @@ namespace {
 
 std::string Std(const QString& s) { return s.toStdString(); }
 
+// A frame makes the drawing larger than the source, which it holds centred: that part is the
+// drawing itself and keeps its black ink in a PNG even where it touches a black margin.
+Rect FramedDrawingArea(const Bitmap& drawing, const Bitmap& source) {
+    if (drawing.width() <= source.width() || drawing.height() <= source.height())
+        return {};
+    const int left = (drawing.width() - source.width()) / 2, top = (drawing.height() - source.height()) / 2;
+    return {left, top, left + source.width(), top + source.height()};
+}
+
 } // namespace
 
 PictureExporter::PictureExporter(MainWindow& window) : QObject(&window), w_(window) {
@@ -49,7 +58,8 @@ void PictureExporter::writeDrawing(QString path, int filterIndex, bool inProgres
     std::vector<std::uint8_t> bytes;
     switch (filterIndex) {
     case 2:
-        bytes = EncodePng(drawing, inProgress ? PngAlpha::Opaque : PngAlpha::BlackTransparent, 3);
+        bytes = EncodePng(drawing, inProgress ? PngAlpha::Opaque : PngAlpha::BlackTransparent, 3,
+                          FramedDrawingArea(drawing, s.source));
         path = QString::fromStdString(WithPngExtension(Std(path)));
         if (!mayOverwrite(path))
             return;

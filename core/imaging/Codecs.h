@@ -77,18 +77,20 @@ Bitmap DecodeDownloadedPicture(std::span<const std::uint8_t> bytes);
 Bitmap DecodeDownloadedPicture(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // PNG output flavours, all 8 bits per sample:
-// None: RGB. BlackTransparent (the normal save): RGBA, alpha 0 for the near-black pixels
-// (blue + green + red <= 5) that are joined to the picture's border through near-black pixels,
-// left, right, up or down, and 255 elsewhere: a black margin or background becomes transparent
-// while black ink and dark areas inside the drawing stay opaque. Opaque: RGBA with every alpha
-// 255 (the save while a render is running).
+// None: RGB. BlackTransparent (the normal save): RGBA; when the whole border is near-black
+// (blue + green + red <= 5), alpha 0 for the near-black pixels joined to it through near-black
+// pixels (left, right, up or down) outside `keepOpaque`, and 255 elsewhere: a black margin or
+// background becomes transparent while black ink and dark areas of the drawing stay opaque.
+// Opaque: RGBA with every alpha 255 (the save while a render is running).
 enum class PngAlpha { None, BlackTransparent, Opaque };
 
 // The encoders refuse an empty picture (Error).
 // Baseline 24-bit colour JPEG with a JFIF header (density unit 0, 1:1) at quality 1..100.
 std::vector<std::uint8_t> EncodeJpeg(const Bitmap& picture, int quality);
-// compressionLevel is zlib's 0..9.
-std::vector<std::uint8_t> EncodePng(const Bitmap& picture, PngAlpha alpha, int compressionLevel = 3);
+// compressionLevel is zlib's 0..9. `keepOpaque`: with BlackTransparent, the part that stays opaque
+// whatever its colour (the drawing inside a frame; empty: none).
+std::vector<std::uint8_t> EncodePng(const Bitmap& picture, PngAlpha alpha, int compressionLevel = 3,
+                                    const Rect& keepOpaque = {});
 // 24-bit bottom-up BMP, rows padded to 4 bytes, BITMAPINFOHEADER.
 std::vector<std::uint8_t> EncodeBmp(const Bitmap& picture);
 

@@ -122,14 +122,26 @@ bool readPixels(State& st, Bitmap& out) {
 bool NearBlack(const std::uint8_t* p) { return int(p[0]) + p[1] + p[2] <= 5; }
 
 // 1 for every near-black pixel joined to the picture's border through near-black pixels (four
-// neighbours): a black margin or background, never the ink inside the drawing.
-std::vector<std::uint8_t> EdgeConnectedNearBlack(const Bitmap& picture) {
+// neighbours), when the whole border is near-black: a black margin or background, never the ink
+// inside the drawing. A border that is not all near-black means there is no margin, and pen
+// strokes or dark areas reaching the edge stay opaque. `keepOpaque` (the drawing inside a frame)
+// is never entered.
+std::vector<std::uint8_t> EdgeConnectedNearBlack(const Bitmap& picture, const Rect& keepOpaque) {
     const int w = picture.width(), h = picture.height();
     std::vector<std::uint8_t> mask(std::size_t(w) * std::size_t(h), 0);
+    for (int x = 0; x < w; ++x)
+        if (!NearBlack(picture.row(0) + 3 * x) || !NearBlack(picture.row(h - 1) + 3 * x))
+            return mask;
+    for (int y = 0; y < h; ++y)
+        if (!NearBlack(picture.row(y)) || !NearBlack(picture.row(y) + 3 * (w - 1)))
+            return mask;
+    auto inside = [&](int x, int y) {
+        return x >= keepOpaque.left && x < keepOpaque.right && y >= keepOpaque.top && y < keepOpaque.bottom;
+    };
     std::vector<std::uint32_t> pending;
     auto visit = [&](int x, int y) {
         const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
-        if (!mask[i] && NearBlack(picture.row(y) + 3 * x)) {
+        if (!mask[i] && !inside(x, y) && NearBlack(picture.row(y) + 3 * x)) {
             mask[i] = 1;
             pending.push_back(std::uint32_t(i));
         }
@@ -240,7 +252,8 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes, const std::string& name) {
     return out;
 }
 
-std::vector<std::uint8_t> EncodePng(const Bitmap& picture, PngAlpha alpha, int compressionLevel) {
+std::vector<std::uint8_t> EncodePng(const Bitmap& picture, PngAlpha alpha, int compressionLevel,
+                                    const Rect& keepOpaque) {
     if (picture.empty())
         throw Error("cannot save an empty picture as PNG");
     auto st = std::make_unique<State>();
@@ -259,7 +272,7 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& picture, PngAlpha alpha, int c
 
     std::vector<std::uint8_t> line(std::size_t(picture.width()) * 4);
     const std::vector<std::uint8_t> clear =
-        alpha == PngAlpha::BlackTransparent ? EdgeConnectedNearBlack(picture) : std::vector<std::uint8_t>();
+        alpha == PngAlpha::BlackTransparent ? EdgeConnectedNearBlack(picture, keepOpaque) : std::vector<std::uint8_t>();
     if (!writePixels(*st, picture, alpha, clear.data(), std::clamp(compressionLevel, 0, 9), line.data()))
         throw Error(std::string("cannot save the picture as PNG: ") + st->message);
     return std::vector<std::uint8_t>(st->out, st->out + st->outSize);

@@ -99,19 +99,21 @@ TEST_F(SaveAndExport, ProposedNames) {
 }
 
 TEST_F(SaveAndExport, PngTurnsNearBlackTransparentAndSaveInProgressStaysOpaque) {
-    Bitmap drawing(4, 1, kWhite);
-    drawing.setPixel(0, 0, MakeColour(0, 0, 0));
-    drawing.setPixel(1, 0, MakeColour(2, 2, 1)); // 5
-    drawing.setPixel(2, 0, MakeColour(2, 2, 2)); // 6
+    // A black margin around near-black (sum 5), dark grey (sum 6) and white pixels.
+    Bitmap drawing(5, 3, kBlack);
+    drawing.setPixel(1, 1, MakeColour(2, 2, 1)); // 5
+    drawing.setPixel(2, 1, MakeColour(2, 2, 2)); // 6
+    drawing.setPixel(3, 1, kWhite);
+    s.source = drawing;
     s.drawing = drawing;
     saveAs(path("out"), 2);
     const QImage png(path("out.png"));
     ASSERT_FALSE(png.isNull());
     ASSERT_TRUE(png.hasAlphaChannel());
     EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(png.pixel(1, 0)), 0);
-    EXPECT_EQ(qAlpha(png.pixel(2, 0)), 255);
-    EXPECT_EQ(qAlpha(png.pixel(3, 0)), 255);
+    EXPECT_EQ(qAlpha(png.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(png.pixel(2, 1)), 255);
+    EXPECT_EQ(qAlpha(png.pixel(3, 1)), 255);
     EXPECT_EQ(s.saveFolder, dir.path().toStdString());
 
     w.dialogs->saveAnswers.push_back(UserDialogs::SaveChoice{path("partial.png"), 2});

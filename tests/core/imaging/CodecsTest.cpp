@@ -169,20 +169,22 @@ TEST(PngCodec, RoundTripIsExactForEveryAlphaMode) {
 }
 
 TEST(PngCodec, NearBlackBecomesTransparentInTheNormalSave) {
-    // blue + green + red: 0, 5, 5, 6, 6, 765, all on the border
+    // Inside a black margin, blue + green + red: 0, 5, 5, 6, 6, 765.
     const Colour colours[] = {MakeColour(0, 0, 0),   MakeColour(1, 2, 2),  MakeColour(0, 0, 5),
                               MakeColour(2, 2, 2),   MakeColour(6, 0, 0),  MakeColour(255, 255, 255)};
     const std::uint8_t expected[] = {0, 0, 0, 255, 255, 255};
-    Bitmap src(6, 1);
+    Bitmap src(8, 3, kBlack);
     for (int x = 0; x < 6; ++x)
-        src.setPixel(x, 0, colours[x]);
+        src.setPixel(x + 1, 1, colours[x]);
 
     const auto normal = EncodePng(src, PngAlpha::BlackTransparent);
-    EXPECT_EQ(PngAlphaChannel(normal), std::vector<std::uint8_t>(expected, expected + 6));
+    const std::vector<std::uint8_t> alpha = PngAlphaChannel(normal);
+    EXPECT_EQ(std::vector<std::uint8_t>(alpha.begin() + 9, alpha.begin() + 15),
+              std::vector<std::uint8_t>(expected, expected + 6));
     // The colours themselves are kept, also under alpha 0.
     EXPECT_EQ(DecodePng(normal, "x.png"), src);
 
-    EXPECT_EQ(PngAlphaChannel(EncodePng(src, PngAlpha::Opaque)), std::vector<std::uint8_t>(6, 255));
+    EXPECT_EQ(PngAlphaChannel(EncodePng(src, PngAlpha::Opaque)), std::vector<std::uint8_t>(24, 255));
 }
 
 TEST(PngCodec, OnlyNearBlackJoinedToTheBorderBecomesTransparent) {
@@ -225,10 +227,27 @@ TEST(PngCodec, OnlyNearBlackJoinedToTheBorderBecomesTransparent) {
     EXPECT_EQ(PngAlphaChannel(png), expected);
     EXPECT_EQ(DecodePng(png, "x.png"), src);
 
-    // Black ink on a white page keeps all of its opacity.
+    // Black ink on a white page keeps all of its opacity, also where it runs off the edge: a
+    // border that is not all near-black is no margin.
     Bitmap page(30, 20, kWhite);
     page.fillRect({5, 5, 25, 8}, kBlack);
+    page.fillRect({0, 10, 30, 20}, kBlack);
     EXPECT_EQ(PngAlphaChannel(EncodePng(page, PngAlpha::BlackTransparent)), std::vector<std::uint8_t>(600, 255));
+}
+
+TEST(PngCodec, TheDrawingInsideABlackFrameKeepsItsInk) {
+    // A black margin of 2 around a 6 x 3 drawing whose ink touches the margin.
+    Bitmap framed(10, 7, kBlack);
+    framed.fillRect({2, 2, 8, 5}, kWhite);
+    framed.fillRect({2, 3, 5, 4}, kBlack);
+    const Rect drawing{2, 2, 8, 5};
+    const std::vector<std::uint8_t> alpha =
+        PngAlphaChannel(EncodePng(framed, PngAlpha::BlackTransparent, 3, drawing));
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 2 && x < 8 && y >= 2 && y < 5;
+            EXPECT_EQ(alpha[std::size_t(y * 10 + x)], inside ? 255 : 0) << x << "," << y;
+        }
 }
 
 TEST(PngCodec, CompressionLevelReachesTheDeflateStream) {
