@@ -30,10 +30,7 @@ void RequireRegularFile(const std::string& path, std::int64_t maxBytes) {
 
 std::vector<std::uint8_t> ReadUserFile(const std::string& path, std::int64_t maxBytes) {
     RequireRegularFile(path, maxBytes);
-    std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-    if (std::int64_t(bytes.size()) > maxBytes) // grown since it was looked at
-        throw Error("cannot read '" + path + "': file too large (over " + std::to_string(maxBytes >> 20) + " MB)");
-    return bytes;
+    return ReadFileBytes(path, maxBytes); // refuses a file grown beyond maxBytes since it was looked at
 }
 
 Bitmap ReadUserPicture(const std::string& path) {
