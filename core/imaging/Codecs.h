@@ -31,6 +31,11 @@ namespace limner {
 // Largest picture a decoder accepts.
 constexpr int kMaxDecodeSide = 30000;
 constexpr std::int64_t kMaxDecodePixels = 400'000'000;
+// Lowers (or restores) the largest area the decoders accept, never above kMaxDecodePixels. The
+// fuzzing targets lower it so that a few bytes announcing a huge picture cannot make a run
+// allocate gigabytes; the program itself keeps the full limit.
+void SetDecodePixelLimit(std::int64_t pixels);
+
 // Largest file ReadFileBytes reads.
 constexpr std::int64_t kMaxFileBytes = std::int64_t(512) << 20;
 

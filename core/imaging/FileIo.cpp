@@ -3,6 +3,7 @@
 #include "imaging/CodecSupport.h"
 #include "imaging/Error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -16,6 +17,14 @@
 
 namespace limner {
 
+namespace {
+
+std::atomic<std::int64_t> decodePixelLimit{kMaxDecodePixels};
+
+} // namespace
+
+void SetDecodePixelLimit(std::int64_t pixels) { decodePixelLimit = std::clamp<std::int64_t>(pixels, 1, kMaxDecodePixels); }
+
 namespace codec {
 
 void FailRead(const std::string& name, const std::string& reason) {
@@ -26,7 +35,7 @@ void CheckDecodeSize(const std::string& name, std::int64_t width, std::int64_t h
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (width <= 0 || height <= 0)
         FailRead(name, "invalid picture size (" + size + ")");
-    if (width > kMaxDecodeSide || height > kMaxDecodeSide || width * height > kMaxDecodePixels)
+    if (width > kMaxDecodeSide || height > kMaxDecodeSide || width * height > decodePixelLimit)
         FailRead(name, "picture too large (" + size + ")");
 }
 
