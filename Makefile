@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-asan fuzz fuzz-build test-fuzz bench install package clean
+.PHONY: deps build run test test-asan fuzz fuzz-build test-fuzz bench bench-table install package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -42,8 +42,14 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) ctest -L fuzz -j $(JOBS) --output-on-failure
 
+# The style table renders whole processes at 1, 12 and 24 MP (about an hour for all styles);
+# narrow it with e.g. TABLE_ARGS="--styles 9,18 --sizes 1,12".
 bench: build
 	./$(BUILD)/bench/limner_bench $(BENCH_ARGS)
+	./$(BUILD)/bench/limner_style_table $(TABLE_ARGS)
+
+bench-table: build
+	./$(BUILD)/bench/limner_style_table $(TABLE_ARGS)
 
 # Installs into PREFIX (default /usr/local): the program, its desktop entry, icons and file types.
 PREFIX ?= /usr/local

@@ -1,5 +1,6 @@
 #include "main/MainWindow.h"
 
+#include "imaging/Parallel.h"
 #include "imaging/StrokeAngleTable.h"
 #include "main/CropController.h"
 #include "main/MainLayout.h"
@@ -405,6 +406,8 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
         IdleWatcher::RenderScope scope(*idle_);
         QCoreApplication::processEvents();
     };
+    ctx.yieldInterval = kFrameYieldInterval;
+    ctx.threads = HardwareThreads();
     ctx.showPartial = [this](const Bitmap& b) { scrollBox2_->picture()->showNow(b); };
     ctx.showDialog = [this] {
         if (!state_.manualBrushMode && !batchVisible())

@@ -3,6 +3,10 @@
 #include "BenchPictures.h"
 
 #include "imaging/Codecs.h"
+#include "imaging/RenderContext.h"
+#include "parameters/StyleCatalogue.h"
+#include "parameters/StyleSettings.h"
+#include "render/RenderDriver.h"
 #include "main/MainWindow.h"
 #include "main/ViewController.h"
 #include "widgets/PicturePane.h"
@@ -102,6 +106,34 @@ void BM_Open12MPUntilBothPanesPainted(benchmark::State& state) {
     state.counters["history"] = w.state().history.position();
 }
 BENCHMARK(BM_Open12MPUntilBothPanesPainted)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A full-size render with the window's context (its check points process events, at most once
+// a frame, show progress and repaint the drawing pane) against the same render with no window
+// hooks: the window should cost within 10 % more. Cartoon 1 (index 17) and Emergence (index
+// 22) on the 1 MP photo; wall time, as the user waits it.
+void RenderWithWindowContext(benchmark::State& state, bool window) {
+    MainWindow& w = Window();
+    const StyleSettings settings = DefaultStyleSettings(int(state.range(0)));
+    const Bitmap& source = BenchPhoto1MP();
+    for (auto _ : state) {
+        Bitmap drawing = source;
+        RenderContext ctx = w.makeRenderContext(settings);
+        if (!window) {
+            ctx.yield = nullptr;
+            ctx.showPartial = nullptr;
+            ctx.progress = {};
+        }
+        RenderFullSize(source, drawing, ctx);
+        benchmark::DoNotOptimize(drawing.data());
+    }
+    QApplication::processEvents();
+}
+
+void BM_RenderInWindow(benchmark::State& state) { RenderWithWindowContext(state, true); }
+BENCHMARK(BM_RenderInWindow)->Arg(17)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_RenderHeadless(benchmark::State& state) { RenderWithWindowContext(state, false); }
+BENCHMARK(BM_RenderHeadless)->Arg(17)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "imaging/MedianFilter.h"
 
 #include "imaging/Bitmap.h"
+#include "imaging/Parallel.h"
 #include "imaging/Error.h"
 #include "imaging/Simd.h"
 
@@ -105,10 +106,14 @@ LIMNER_VECTOR_CLONES void MedianRow5(const Bitmap& src, Bitmap& dst, int y) { Me
 LIMNER_VECTOR_CLONES void MedianRow7(const Bitmap& src, Bitmap& dst, int y) { MedianRowInterior<3>(src, dst, y); }
 LIMNER_VECTOR_CLONES void MedianRow9(const Bitmap& src, Bitmap& dst, int y) { MedianRowInterior<4>(src, dst, y); }
 
+// Each output row depends on src alone, so bands of rows go to the threads.
+constexpr int kRowsPerBand = 32;
+
 template <int R>
 void SmallMedian(const Bitmap& src, Bitmap& dst) {
     const int w = src.width(), h = src.height();
-    for (int y = 0; y < h; ++y) {
+    ParallelBands(h, kRowsPerBand, [&](int firstRow, int lastRow) {
+    for (int y = firstRow; y < lastRow; ++y) {
         const bool fullRows = y >= R && y < h - R;
         if (fullRows && w > 2 * R) {
             if constexpr (R == 1)
@@ -128,6 +133,7 @@ void SmallMedian(const Bitmap& src, Bitmap& dst) {
                 MedianPixel(src, x, y, R, dst.row(y) + std::size_t(x) * 3);
         }
     }
+    });
 }
 
 // Larger windows: a histogram per channel slides along each row, and the selected value walks
@@ -172,8 +178,9 @@ private:
 
 void LargeMedian(const Bitmap& src, Bitmap& dst, int r) {
     const int w = src.width(), h = src.height();
+    ParallelBands(h, kRowsPerBand, [&](int firstRow, int lastRow) {
     SlidingHistogram hist[3];
-    for (int y = 0; y < h; ++y) {
+    for (int y = firstRow; y < lastRow; ++y) {
         const int y0 = std::max(0, y - r), y1 = std::min(h - 1, y + r);
         auto column = [&](int x, int delta) {
             for (int yy = y0; yy <= y1; ++yy) {
@@ -200,6 +207,7 @@ void LargeMedian(const Bitmap& src, Bitmap& dst, int r) {
                 out[ch] = std::uint8_t(hist[ch].median(n));
         }
     }
+    });
 }
 
 } // namespace

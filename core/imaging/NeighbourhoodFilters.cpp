@@ -1,6 +1,7 @@
 #include "imaging/NeighbourhoodFilters.h"
 
 #include "imaging/Bitmap.h"
+#include "imaging/Parallel.h"
 #include "imaging/PixelMath.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Simd.h"
@@ -16,6 +17,9 @@ namespace {
 
 using simd::I16x8;
 using simd::U8x16;
+
+// Fewer rows than this per thread are not worth a band of their own.
+constexpr int kRowsPerBand = 64;
 
 inline int Min(int a, int b) { return a < b ? a : b; }
 inline int Max(int a, int b) { return a > b ? a : b; }
@@ -53,19 +57,40 @@ void InteriorRow(const std::uint8_t* above, const std::uint8_t* mid, const std::
 
 // Runs `kernel` over the interior and calls edgeColumns(above, mid, below, out) for every
 // interior row, with the originals of the three rows.
+// The interior rows are cut into bands for the threads. A band's last row reads the original of
+// the next band's first row, which that band rewrites: the originals of the rows around every
+// band are copied before any band starts.
 template <class Kernel, class EdgeColumns>
 void Filter3x3(Bitmap& bmp, Kernel kernel, EdgeColumns edgeColumns) {
     const int w = bmp.width(), h = bmp.height();
     if (h < 3 || w < 1)
         return;
-    std::vector<std::uint8_t> above(bmp.row(0), bmp.row(0) + bmp.stride()), mid(bmp.stride());
-    for (int y = 1; y < h - 1; ++y) {
-        std::memcpy(mid.data(), bmp.row(y), bmp.stride());
-        if (w >= 3)
-            InteriorRow(above.data(), mid.data(), bmp.row(y + 1), bmp.row(y), w, kernel);
-        edgeColumns(above.data(), mid.data(), bmp.row(y + 1), bmp.row(y));
-        std::swap(above, mid);
+    const std::size_t stride = bmp.stride();
+    const int rows = h - 2;
+    const int bands = std::clamp(rows / kRowsPerBand, 1, ParallelThreads());
+    // Band k covers interior rows first(k) .. first(k + 1) - 1.
+    auto first = [&](int k) { return 1 + int(std::int64_t(rows) * k / bands); };
+    std::vector<std::uint8_t> edges(2 * std::size_t(bands) * stride);
+    for (int k = 0; k < bands; ++k) {
+        std::memcpy(edges.data() + 2 * std::size_t(k) * stride, bmp.row(first(k) - 1), stride);
+        std::memcpy(edges.data() + (2 * std::size_t(k) + 1) * stride, bmp.row(first(k + 1)), stride);
     }
+    ParallelBands(bands, 1, [&](int k0, int k1) {
+        std::vector<std::uint8_t> above(stride), mid(stride);
+        for (int k = k0; k < k1; ++k) {
+            const int y0 = first(k), y1 = first(k + 1);
+            const std::uint8_t* after = edges.data() + (2 * std::size_t(k) + 1) * stride;
+            std::memcpy(above.data(), edges.data() + 2 * std::size_t(k) * stride, stride);
+            for (int y = y0; y < y1; ++y) {
+                std::memcpy(mid.data(), bmp.row(y), stride);
+                const std::uint8_t* below = y + 1 == y1 ? after : bmp.row(y + 1);
+                if (w >= 3)
+                    InteriorRow(above.data(), mid.data(), below, bmp.row(y), w, kernel);
+                edgeColumns(above.data(), mid.data(), below, bmp.row(y));
+                std::swap(above, mid);
+            }
+        }
+    });
 }
 
 void NoEdges(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*) {}

@@ -2,6 +2,7 @@
 
 #include "imaging/ChannelMeans.h"
 
+#include <chrono>
 #include <functional>
 
 namespace limner {
@@ -42,8 +43,15 @@ struct RenderContext {
     // are given; whoever runs a manual-brush region sets it.
     int drawingWidth = 0, drawingHeight = 0;
 
+    // Threads the data-parallel passes of RenderFullSize may use (the bytes do not depend on it).
+    int threads = 1;
+
     ProgressHooks progress;
     std::function<void()> yield;                         // process pending user-interface events
+    // Yield() calls the hook only when this much time has passed since the last call; zero calls
+    // it at every check point. Processing events costs far more than a check point, so a window
+    // asks for about a frame: it still repaints and sees Esc within a frame.
+    std::chrono::steady_clock::duration yieldInterval{};
     std::function<void(const Bitmap&)> showPartial;      // repaint the drawing pane with this picture
     // Preview-only progress marks (where a style draws them): the whole 200 x 200 preview picture
     // to show in the dialog while the style works.
@@ -63,13 +71,25 @@ struct RenderContext {
     // Percentage shown by the last update, 0 before any.
     int lastPercent() const { return lastPercent_; }
 
-    void Yield() { if (yield) yield(); }
+    void Yield() {
+        if (!yield)
+            return;
+        if (yieldInterval > std::chrono::steady_clock::duration::zero()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (yielded_ && now - lastYield_ < yieldInterval)
+                return;
+            yielded_ = true;
+            lastYield_ = now;
+        }
+        yield();
+    }
     void ShowPartial(const Bitmap& b) { if (showPartial) showPartial(b); }
     void ShowPreviewLine(const Bitmap& b) { if (showPreviewLine) showPreviewLine(b); }
     void ShowDialog() { if (showDialog) showDialog(); }
 
     // The usual check point: in a full-size render (dialog hidden) report progress and process
-    // events; then tell whether the renderer must stop.
+    // events (see yieldInterval); then tell whether the renderer must stop. The cancel flag is
+    // read at every check point, whether or not events were processed.
     bool Checkpoint(int row, int rows, int pass, int passes) {
         if (!preview()) {
             ReportProgress(row, rows, pass, passes);
@@ -80,9 +100,14 @@ struct RenderContext {
 
 private:
     int lastPercent_ = 0;
+    bool yielded_ = false;
+    std::chrono::steady_clock::time_point lastYield_{};
 };
 
 // Percentage of the progress formula (exposed for tests and the window).
 int ProgressPercent(int row, int rows, int pass, int passes);
+
+// The yield interval of a render in a window: a frame at about 60 per second.
+inline constexpr std::chrono::milliseconds kFrameYieldInterval{15};
 
 } // namespace limner

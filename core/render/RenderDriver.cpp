@@ -5,6 +5,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Canvas.h"
 #include "imaging/NeighbourhoodFilters.h"
+#include "imaging/Parallel.h"
 #include "imaging/RenderContext.h"
 #include "parameters/StyleSettings.h"
 #include "styles/Chains.h"
@@ -80,6 +81,7 @@ bool RenderFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
         RenderState& state;
         ~BusyScope() { state.busy = false; }
     } busy{ctx.state};
+    const ParallelScope threads(ctx.threads);
     ctx.state.busy = true;
     method(source, drawing, ctx);
     const bool cancelled = ctx.CancelRequested();

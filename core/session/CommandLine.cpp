@@ -4,6 +4,7 @@
 #include "imaging/ChannelMeans.h"
 #include "imaging/Codecs.h"
 #include "imaging/Error.h"
+#include "imaging/Parallel.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
 #include "parameters/StyleCatalogue.h"
@@ -53,11 +54,12 @@ std::string LowerExtension(const std::string& path) {
     return ext;
 }
 
-Bitmap RenderPicture(const Bitmap& source, StyleSettings& settings, Rng& rng) {
+Bitmap RenderPicture(const Bitmap& source, StyleSettings& settings, Rng& rng, int threads = HardwareThreads()) {
     if (settings.texture && settings.texturePicture.empty())
         settings.texturePicture = PaperTextureTile(settings.textureIndex);
     RenderState state;
     RenderContext ctx(settings, rng, state);
+    ctx.threads = threads;
     ctx.sourceMeans = ComputeChannelMeans(source);
     Bitmap drawing = source;
     RenderFullSize(source, drawing, ctx);
@@ -133,6 +135,7 @@ int InRange(int value, int low, int high, const char* what) {
 int RunRender(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::optional<std::uint32_t> seed;
+    int threads = HardwareThreads();
     std::string slots;
     bool soften = false, frame = false;
     int texture = 0, strength = 0;
@@ -159,6 +162,8 @@ int RunRender(const std::vector<std::string>& args) {
             strength = ParseInteger(value(), "texture strength");
         else if (a == "--seed")
             seed = std::uint32_t(ParseInteger(value(), "seed"));
+        else if (a == "--threads")
+            threads = InRange(ParseInteger(value(), "thread count"), 1, 256, "thread count");
         else if (a == "--frame-style") {
             frameSettings.style = InRange(ParseInteger(value(), "frame style"), 0, 4, "frame style");
             frame = true;
@@ -251,7 +256,7 @@ int RunRender(const std::vector<std::string>& args) {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(in);
     const Bitmap source = DecodePicture(bytes, in);
     Rng rng(seed ? *seed : ClockSeed());
-    const Bitmap drawing = RenderPicture(source, settings, rng);
+    const Bitmap drawing = RenderPicture(source, settings, rng, threads);
 
     std::vector<std::uint8_t> encoded;
     if (ext == ".png") {
@@ -278,10 +283,11 @@ std::string CommandLineUsage() {
            "      sliders (empty = the style's value), SOFTEN/FRAME/TEXTURE are \"y\" to switch on,\n"
            "      TEXTURE-NUMBER picks the paper texture 1..10.\n"
            "  limnerhaven --render STYLE IN OUT [--slots s1,s2,s3,s4,s5] [--soften]\n"
-           "                       [--texture N [--strength K]] [--frame] [--seed S]\n"
+           "                       [--texture N [--strength K]] [--frame] [--seed S] [--threads N]\n"
            "      Render IN in style STYLE (1..27) and write OUT as PNG, JPEG (quality 92) or BMP by\n"
            "      its extension. Missing slots take the style's defaults; K is 1 light, 2 normal,\n"
-           "      3 strong; --seed makes every style repeat exactly.\n"
+           "      3 strong; --seed makes every style repeat exactly; --threads N (1..256) sets how\n"
+           "      many threads the filters use (default: the processor's cores; same output).\n"
            "      Frame: --frame-style F (0 simple, 1 lined, 2 realistic, 3 coloured, 4 horizontal\n"
            "      triptych; implies --frame) --frame-picture K (realistic 1..12, coloured 1..5)\n"
            "      --margin M (0..1000, 150) --spacing S (triptych, 0..500, 75) --fill RRGGBB (000000)\n"

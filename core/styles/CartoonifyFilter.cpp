@@ -9,6 +9,7 @@
 #include "parameters/StyleSettings.h"
 #include "imaging/Simd.h"
 #include "styles/BlockMerging.h"
+#include "styles/PatchGrowing.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,81 +35,13 @@ constexpr int kMergeBase = 15;
 
 inline bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
-// Calls f(x) for the marker pixels of row between columns x0 and x1, left to right. The mask is
-// mostly white, so the row is searched 16 bytes at a time for the marker's green byte.
-template <class F>
-void ForEachMarker(const std::uint8_t* row, int x0, int x1, F f) {
-    const std::uint8_t* p = row + 3 * std::size_t(x0);
-    const std::size_t n = 3 * std::size_t(x1 - x0 + 1);
-    auto check = [&](std::size_t k) {
-        if (k % 3 == 1 && p[k - 1] == 0 && p[k + 1] == 255)
-            f(x0 + int(k / 3));
-    };
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const simd::U8x16 hit = simd::Load(p + i) == simd::Splat(127);
-#if defined(__SSE2__)
-        unsigned bits = unsigned(_mm_movemask_epi8((__m128i)hit));
-#else
-        unsigned bits = 0;
-        for (int j = 0; j < 16; ++j)
-            bits |= unsigned(hit[j] != 0) << j;
-#endif
-        for (; bits != 0; bits &= bits - 1)
-            check(i + std::size_t(std::countr_zero(bits)));
-    }
-    for (; i < n; ++i)
-        if (p[i] == 127)
-            check(i);
-}
-
-// Which pixels of the drawing are still unpainted, kept by rows and by columns (64 to a word),
-// so that the rings of a seed step over painted stretches at once.
-class Unpainted {
-public:
-    Unpainted(int w, int h)
-        : rowWords_((std::size_t(w) + 63) / 64), columnWords_((std::size_t(h) + 63) / 64),
-          rows_(rowWords_ * std::size_t(h), ~std::uint64_t(0)), columns_(columnWords_ * std::size_t(w), ~std::uint64_t(0)) {}
-
-    void paint(int x, int y) {
-        rows_[std::size_t(y) * rowWords_ + std::size_t(x) / 64] &= ~(std::uint64_t(1) << (x % 64));
-        columns_[std::size_t(x) * columnWords_ + std::size_t(y) / 64] &= ~(std::uint64_t(1) << (y % 64));
-    }
-    // f(x) for the unpainted pixels of row y, columns a .. b, left to right.
-    template <class F>
-    void inRow(int y, int a, int b, F f) const { Each(rows_.data() + std::size_t(y) * rowWords_, a, b, f); }
-    // f(y) for the unpainted pixels of column x, rows a .. b, top to bottom.
-    template <class F>
-    void inColumn(int x, int a, int b, F f) const { Each(columns_.data() + std::size_t(x) * columnWords_, a, b, f); }
-
-private:
-    template <class F>
-    static void Each(const std::uint64_t* words, int a, int b, F f) {
-        if (a > b)
-            return;
-        const int first = a / 64, last = b / 64;
-        for (int k = first; k <= last; ++k) {
-            std::uint64_t bits = words[k];
-            if (k == first)
-                bits &= ~std::uint64_t(0) << (a % 64);
-            if (k == last && b % 64 != 63)
-                bits &= (std::uint64_t(1) << (b % 64 + 1)) - 1;
-            for (; bits != 0; bits &= bits - 1)
-                f(k * 64 + std::countr_zero(bits));
-        }
-    }
-
-    std::size_t rowWords_, columnWords_;
-    std::vector<std::uint64_t> rows_, columns_;
-};
-
 // Pass 1: patches of mean colour grown from random seeds, then the gaps filled from the photo.
 // Every painted channel stays at most 254, so white marks what is still unpainted.
 class FlatPatches {
 public:
     FlatPatches(const Bitmap& src, Bitmap& dst, RenderContext& ctx)
         : src_(src), dst_(dst), ctx_(ctx), w_(src.width()), h_(src.height()), mask_(w_, h_), canvas_(mask_),
-          unpainted_(w_, h_), top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)),
+          columns_(TransposedPicture(src)), unpainted_(w_, h_), maskRows_(w_, h_), top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)),
           green_(std::size_t(w_)) {
         canvas_.setBrush(kMarker);
     }
@@ -124,14 +57,14 @@ private:
     int grow(int x, int y, const std::uint8_t* seed, std::int64_t lift);
     void paint(int x, int y, int r, const std::uint8_t* seed);
     // A still unpainted cell of a ring (painted cells leave the run as it is).
-    void visit(int cx, int cy, const std::uint8_t* seed, int tolerance, Run& run) {
-        const std::uint8_t* s = src_.row(cy) + 3 * cx;
+    void visit(int cx, int cy, const std::uint8_t* s, const std::uint8_t* seed, int tolerance, Run& run) {
         const int d = std::abs(s[0] - seed[0]) + std::abs(s[1] - seed[1]) + std::abs(s[2] - seed[2]);
         if (d < tolerance) {
             std::uint8_t* m = mask_.row(cy) + 3 * cx;
             m[0] = seed[0];
             m[1] = seed[1];
             m[2] = seed[2];
+            maskRows_.mark(cx, cy);
             run.longest = std::max(run.longest, ++run.current);
         } else {
             run.current = 0;
@@ -144,7 +77,9 @@ private:
     const int w_, h_;
     Bitmap mask_;
     Canvas canvas_;
+    const Bitmap columns_; // the photo transposed: the rings' left and right sides read rows of it
     Unpainted unpainted_;
+    MaskRows maskRows_;
     std::int64_t painted_ = 0;
     // Per column of a patch window: first and last marker row and the number of markers.
     std::vector<int> top_, bottom_, count_;
@@ -222,14 +157,22 @@ int FlatPatches::grow(int x, int y, const std::uint8_t* seed, std::int64_t lift)
         Run runs[4];
         const int left = std::max(x - r, 0), right = std::min(x + r, w_ - 1);
         const int top = std::max(y - r, 0), bottom = std::min(y + r, h_ - 1);
-        if (y - r >= 0)
-            unpainted_.inRow(y - r, left, right, [&](int cx) { visit(cx, y - r, seed, tolerance, runs[0]); });
-        if (y + r <= h_ - 1)
-            unpainted_.inRow(y + r, left, right, [&](int cx) { visit(cx, y + r, seed, tolerance, runs[1]); });
-        if (x - r >= 0)
-            unpainted_.inColumn(x - r, top, bottom, [&](int cy) { visit(x - r, cy, seed, tolerance, runs[2]); });
-        if (x + r <= w_ - 1)
-            unpainted_.inColumn(x + r, top, bottom, [&](int cy) { visit(x + r, cy, seed, tolerance, runs[3]); });
+        if (y - r >= 0) {
+            const std::uint8_t* s = src_.row(y - r);
+            unpainted_.inRow(y - r, left, right, [&](int cx) { visit(cx, y - r, s + 3 * cx, seed, tolerance, runs[0]); });
+        }
+        if (y + r <= h_ - 1) {
+            const std::uint8_t* s = src_.row(y + r);
+            unpainted_.inRow(y + r, left, right, [&](int cx) { visit(cx, y + r, s + 3 * cx, seed, tolerance, runs[1]); });
+        }
+        if (x - r >= 0) {
+            const std::uint8_t* s = columns_.row(x - r);
+            unpainted_.inColumn(x - r, top, bottom, [&](int cy) { visit(x - r, cy, s + 3 * cy, seed, tolerance, runs[2]); });
+        }
+        if (x + r <= w_ - 1) {
+            const std::uint8_t* s = columns_.row(x + r);
+            unpainted_.inColumn(x + r, top, bottom, [&](int cy) { visit(x + r, cy, s + 3 * cy, seed, tolerance, runs[3]); });
+        }
         const int sum = runs[0].longest + runs[1].longest + runs[2].longest + runs[3].longest;
         if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
             return r;
@@ -240,6 +183,7 @@ int FlatPatches::grow(int x, int y, const std::uint8_t* seed, std::int64_t lift)
 void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
     std::uint8_t* m = mask_.row(y) + 3 * x;
     std::copy_n(seed, 3, m);
+    maskRows_.mark(x, y);
     canvas_.FloodFill(x, y, MakeColour(seed[2], seed[1], seed[0]));
 
     // Mean colour of the marked pixels in the window (the count starts at 1), and per column the
@@ -250,7 +194,9 @@ void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
     std::int64_t sb = 0, sg = 0, sr = 0, n = 1;
     for (int cy = y0; cy <= y1; ++cy) {
         const std::uint8_t* s = src_.row(cy);
-        ForEachMarker(mask_.row(cy), x0, x1, [&](int cx) {
+        int a = x0, b = x1;
+        maskRows_.clip(cy, a, b);
+        ForEachMarker(mask_.row(cy), a, b, [&](int cx) {
             sb += s[3 * cx];
             sg += s[3 * cx + 1];
             sr += s[3 * cx + 2];
@@ -290,7 +236,9 @@ void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
     const int bx1 = std::min(maxX, w_ - 1), by1 = std::min(maxY, h_ - 1);
     for (int cy = minY; cy <= by1 && minX <= bx1; ++cy) {
         std::uint8_t* d = dst_.row(cy);
-        ForEachMarker(mask_.row(cy), minX, bx1, [&](int cx) {
+        int a = minX, b = bx1;
+        maskRows_.clip(cy, a, b);
+        ForEachMarker(mask_.row(cy), a, b, [&](int cx) {
             std::copy_n(colour, 3, d + 3 * cx);
             unpainted_.paint(cx, cy);
             ++painted_;
@@ -327,7 +275,8 @@ void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
         }
     }
 
-    mask_.fillRect({x - r - 1, y - r - 1, x + r + 1, y + r + 1}, kWhite);
+    for (int cy = std::max(y - r - 1, 0); cy <= std::min(y + r, h_ - 1); ++cy)
+        maskRows_.whiten(mask_.row(cy), cy, x - r - 1, x + r);
 }
 
 // Each channel to 0, 12, 24 .. 252 and 255.

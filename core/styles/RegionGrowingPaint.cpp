@@ -8,6 +8,7 @@
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
 #include "parameters/Textures.h"
+#include "styles/PatchGrowing.h"
 
 #include <algorithm>
 #include <array>
@@ -78,44 +79,42 @@ Advance AdvanceBy(std::uint64_t steps) {
 bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
 constexpr Colour kMarker = MakeColour(255, 127, 0);
-constexpr std::uint8_t kMarkerB = 0, kMarkerG = 127, kMarkerR = 255;
 
-bool IsMarker(const std::uint8_t* p) { return p[0] == kMarkerB && p[1] == kMarkerG && p[2] == kMarkerR; }
-
-// One side of a ring: the longest run of cells within the tolerance; painted cells neither
-// extend nor break a run. Passing cells take the seed colour in the mask.
-struct SideRun {
-    int run = 0, longest = 0;
-    void visit(const std::uint8_t* s, const std::uint8_t* d, std::uint8_t* m, const std::uint8_t* seed,
-               std::int64_t tol) {
-        if (!IsWhite(d))
-            return;
-        const int diff = std::abs(s[2] - seed[2]) + std::abs(s[1] - seed[1]) + std::abs(s[0] - seed[0]);
-        if (diff < tol) {
-            m[0] = seed[0];
-            m[1] = seed[1];
-            m[2] = seed[2];
-            longest = std::max(longest, ++run);
-        } else {
-            run = 0;
-        }
-    }
-};
 
 class RegionGrower {
 public:
     RegionGrower(const Bitmap& src, Bitmap& dst, bool watercolour, RenderContext& ctx)
         : src_(src), dst_(dst), ctx_(ctx), st_(ctx.settings), w_(src.width()), h_(src.height()),
           ground_(GroundFor(watercolour)), shade_(ground_.mean, 2 * st_.slot(4)), mask_(w_, h_, kWhite),
-          canvas_(mask_), watercolour_(watercolour) {
+          canvas_(mask_), watercolour_(watercolour), columns_(TransposedPicture(src)), unpainted_(w_, h_), maskRows_(w_, h_),
+          top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)) {
         canvas_.setBrush(kMarker);
     }
 
     void run();
 
 private:
+    struct Run {
+        int current = 0, longest = 0;
+    };
+
     // Ring growth around (x, y); returns the radius at which it stopped.
     int grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus);
+    // An unpainted cell of a ring: within the tolerance it takes the seed colour in the mask and
+    // lengthens the run; painted cells neither extend nor break a run.
+    void visit(int cx, int cy, const std::uint8_t* s, const std::uint8_t* seed, int tol, Run& run) {
+        const int diff = std::abs(s[2] - seed[2]) + std::abs(s[1] - seed[1]) + std::abs(s[0] - seed[0]);
+        if (diff < tol) {
+            std::uint8_t* m = mask_.row(cy) + 3 * std::size_t(cx);
+            m[0] = seed[0];
+            m[1] = seed[1];
+            m[2] = seed[2];
+            maskRows_.mark(cx, cy);
+            run.longest = std::max(run.longest, ++run.current);
+        } else {
+            run.current = 0;
+        }
+    }
     void paintPatch(int x, int y, const std::uint8_t* seed, int r);
     void gapFill();
     void grainAndBrightness();
@@ -134,39 +133,37 @@ private:
     Canvas canvas_;
     const bool watercolour_;
     std::int64_t painted_ = 0;
+    const Bitmap columns_; // the source transposed: the rings' left and right sides read rows of it
+    Unpainted unpainted_;  // white pixels of dst_
+    MaskRows maskRows_;
+    // Per column of a patch window: first and last marker row and the number of markers.
+    std::vector<int> top_, bottom_, count_;
     std::vector<int> bleedColumns_;
 };
 
 int RegionGrower::grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus) {
     const int p = st_.slot(1);
     for (int r = 1; r <= rmax; ++r) {
-        const std::int64_t tol = std::max(p / 8, p - r) + 1 + tolBonus;
-        SideRun top, bottom, left, right;
+        // Differences never exceed 765, so a larger tolerance admits everything alike.
+        const int tol = int(std::min<std::int64_t>(std::max(p / 8, p - r) + 1 + tolBonus, 1000));
+        Run top, bottom, left, right;
         const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w_ - 1);
         const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h_ - 1);
         if (y - r >= 0) {
             const std::uint8_t* s = src_.row(y - r);
-            const std::uint8_t* d = dst_.row(y - r);
-            std::uint8_t* m = mask_.row(y - r);
-            for (int c = x0; c <= x1; ++c)
-                top.visit(s + c * 3, d + c * 3, m + c * 3, seed, tol);
+            unpainted_.inRow(y - r, x0, x1, [&](int c) { visit(c, y - r, s + 3 * c, seed, tol, top); });
         }
         if (y + r <= h_ - 1) {
             const std::uint8_t* s = src_.row(y + r);
-            const std::uint8_t* d = dst_.row(y + r);
-            std::uint8_t* m = mask_.row(y + r);
-            for (int c = x0; c <= x1; ++c)
-                bottom.visit(s + c * 3, d + c * 3, m + c * 3, seed, tol);
+            unpainted_.inRow(y + r, x0, x1, [&](int c) { visit(c, y + r, s + 3 * c, seed, tol, bottom); });
         }
         if (x - r >= 0) {
-            const std::size_t o = std::size_t(x - r) * 3;
-            for (int row = y0; row <= y1; ++row)
-                left.visit(src_.row(row) + o, dst_.row(row) + o, mask_.row(row) + o, seed, tol);
+            const std::uint8_t* s = columns_.row(x - r);
+            unpainted_.inColumn(x - r, y0, y1, [&](int row) { visit(x - r, row, s + 3 * row, seed, tol, left); });
         }
         if (x + r <= w_ - 1) {
-            const std::size_t o = std::size_t(x + r) * 3;
-            for (int row = y0; row <= y1; ++row)
-                right.visit(src_.row(row) + o, dst_.row(row) + o, mask_.row(row) + o, seed, tol);
+            const std::uint8_t* s = columns_.row(x + r);
+            unpainted_.inColumn(x + r, y0, y1, [&](int row) { visit(x + r, row, s + 3 * row, seed, tol, right); });
         }
         const int sum = top.longest + bottom.longest + left.longest + right.longest;
         if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
@@ -180,32 +177,48 @@ void RegionGrower::paintPatch(int x, int y, const std::uint8_t* seed, int r) {
     m0[0] = seed[0];
     m0[1] = seed[1];
     m0[2] = seed[2];
+    maskRows_.mark(x, y);
     canvas_.FloodFill(x, y, MakeColour(seed[2], seed[1], seed[0]));
 
-    // Mean colour and bounding box, visited column by column as the box tracking depends on the
-    // order: a pixel that lowers the minimum never raises the maximum.
+    // Mean colour of the marker pixels in the window (the count starts at 1), and per column the
+    // first and last marker rows; only the stretch of each row that holds colour is searched.
     const int bx0 = std::max(x - r, 0), bx1 = std::min(w_ - 1, x + r);
     const int by0 = std::max(y - r, 0), by1 = std::min(h_ - 1, y + r);
+    std::fill(count_.begin() + bx0, count_.begin() + bx1 + 1, 0);
     std::int64_t sumR = 0, sumG = 0, sumB = 0, count = 1;
-    int minX = w_, maxX = 1, minY = h_, maxY = 1;
-    for (int c = bx0; c <= bx1; ++c) {
-        const std::size_t o = std::size_t(c) * 3;
-        for (int row = by0; row <= by1; ++row) {
-            if (!IsMarker(mask_.row(row) + o))
-                continue;
-            const std::uint8_t* s = src_.row(row) + o;
-            sumR += s[2];
-            sumG += s[1];
-            sumB += s[0];
+    for (int row = by0; row <= by1; ++row) {
+        int a = bx0, b = bx1;
+        maskRows_.clip(row, a, b);
+        const std::uint8_t* s = src_.row(row);
+        ForEachMarker(mask_.row(row), a, b, [&](int c) {
+            sumR += s[3 * c + 2];
+            sumG += s[3 * c + 1];
+            sumB += s[3 * c];
             ++count;
-            if (c < minX)
-                minX = c;
-            else if (c > maxX)
-                maxX = c;
-            if (row < minY)
-                minY = row;
-            else if (row > maxY)
-                maxY = row;
+            if (count_[std::size_t(c)]++ == 0)
+                top_[std::size_t(c)] = row;
+            bottom_[std::size_t(c)] = row;
+        });
+    }
+    // The bounding box as a column-by-column walk finds it: a column (row) below the minimum
+    // replaces the minimum, otherwise one above the maximum replaces the maximum, the maxima
+    // starting at 1. A single marker pixel therefore leaves the maxima at 1.
+    int minX = w_, maxX = 1, minY = h_, maxY = 1;
+    auto take = [](int v, int& lo, int& hi) {
+        if (v < lo)
+            lo = v;
+        else if (v > hi)
+            hi = v;
+    };
+    for (int c = bx0; c <= bx1; ++c) {
+        const int k = count_[std::size_t(c)];
+        if (k == 0)
+            continue;
+        take(c, minX, maxX);
+        take(top_[std::size_t(c)], minY, maxY);
+        if (k > 1) {
+            take(c, minX, maxX);
+            take(bottom_[std::size_t(c)], minY, maxY);
         }
     }
     const int mr = int(sumR / count), mg = int(sumG / count), mb = int(sumB / count);
@@ -221,14 +234,14 @@ void RegionGrower::paintPatch(int x, int y, const std::uint8_t* seed, int r) {
     // The box tracking can name a last column or row of 1 beyond a one-pixel-wide picture.
     const int px1 = std::min(maxX, w_ - 1), py1 = std::min(maxY, h_ - 1);
     for (int row = minY; row <= py1; ++row) {
-        const std::uint8_t* m = mask_.row(row);
+        int a = minX, b = px1;
+        maskRows_.clip(row, a, b);
         std::uint8_t* d = dst_.row(row);
-        for (int c = minX; c <= px1; ++c) {
-            if (IsMarker(m + c * 3)) {
-                paint(d + c * 3, c, row);
-                ++painted_;
-            }
-        }
+        ForEachMarker(mask_.row(row), a, b, [&](int c) {
+            paint(d + c * 3, c, row);
+            unpainted_.paint(c, row);
+            ++painted_;
+        });
     }
 
     // Bleed: free mask pixels with at least 8 pixels of green 127 around them in a 5 x 5
@@ -254,15 +267,18 @@ void RegionGrower::paintPatch(int x, int y, const std::uint8_t* seed, int r) {
                 const int i = c - cx0;
                 window += col[i + 4];
                 // The centre is white, so it never counts itself.
-                if (window >= 8 && IsWhite(m + c * 3))
+                if (window >= 8 && IsWhite(m + c * 3)) {
                     paint(d + c * 3, c, row);
+                    unpainted_.paint(c, row);
+                }
                 window -= col[i];
             }
             addRow(row - 2, -1);
         }
     }
 
-    mask_.fillRect({x - r - 1, y - r - 1, x + r + 1, y + r + 1}, kWhite);
+    for (int row = std::max(y - r - 1, 0); row <= std::min(y + r, h_ - 1); ++row)
+        maskRows_.whiten(mask_.row(row), row, x - r - 1, x + r);
 }
 
 void RegionGrower::gapFill() {

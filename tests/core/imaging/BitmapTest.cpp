@@ -122,3 +122,25 @@ TEST(Checkpoint, PreviewSkipsProgressButStillStops) {
     EXPECT_TRUE(ctx.Checkpoint(2, 10, 1, 1));
     EXPECT_EQ(yields, 1);
 }
+
+TEST(Checkpoint, YieldIntervalThrottlesEventsButNotTheCancelTest) {
+    StyleSettings settings;
+    Rng rng;
+    RenderState state;
+    RenderContext ctx(settings, rng, state);
+    int yields = 0;
+    ctx.yield = [&] { ++yields; };
+    ctx.yieldInterval = std::chrono::hours(1);
+    state.busy = true;
+    for (int row = 0; row < 1000; ++row)
+        EXPECT_FALSE(ctx.Checkpoint(row, 1000, 1, 1));
+    EXPECT_EQ(yields, 1); // the first check point processes events at once
+    state.cancelRequested = true;
+    EXPECT_TRUE(ctx.Checkpoint(5, 10, 1, 1));
+    EXPECT_EQ(yields, 1);
+
+    ctx.yieldInterval = std::chrono::steady_clock::duration::zero();
+    ctx.Yield();
+    ctx.Yield();
+    EXPECT_EQ(yields, 3);
+}

@@ -1,0 +1,62 @@
+#include "imaging/Parallel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#if defined(_OPENMP)
+#include <omp.h>
+#endif
+
+namespace limner {
+
+namespace {
+
+// Per thread, so that independent renders on different threads never share it.
+thread_local int tThreads = 1;
+
+} // namespace
+
+int ParallelThreads() { return tThreads; }
+
+ParallelScope::ParallelScope(int threads) : saved_(tThreads) { tThreads = std::max(1, threads); }
+
+ParallelScope::~ParallelScope() { tThreads = saved_; }
+
+int HardwareThreads() { return std::max(1, int(std::thread::hardware_concurrency())); }
+
+void ParallelBands(int count, int minimum, const std::function<void(int, int)>& band) {
+    if (count <= 0)
+        return;
+    const int bands = std::clamp(count / std::max(minimum, 1), 1, tThreads);
+    if (bands == 1) {
+        band(0, count);
+        return;
+    }
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto run = [&](int k) {
+        const ParallelScope inner(1);
+        try {
+            band(int(std::int64_t(count) * k / bands), int(std::int64_t(count) * (k + 1) / bands));
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+#if defined(_OPENMP)
+#pragma omp parallel for num_threads(bands) schedule(static, 1)
+    for (int k = 0; k < bands; ++k)
+        run(k);
+#else
+    for (int k = 0; k < bands; ++k)
+        run(k);
+#endif
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace limner
