@@ -7,6 +7,7 @@
 #include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
 #include "main/ViewController.h"
+#include "main/WebLinks.h"
 #include "platform/QtPictures.h"
 #include "render/RenderDriver.h"
 #include "resources/BuiltinPictures.h"
@@ -148,6 +149,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     loader_ = new PictureLoader(*this);
     exporter_ = new PictureExporter(*this);
     crop_ = new CropController(*this);
+    web_ = new WebLinks(*this);
     wireCommands();
     buildPopupMenus();
 
@@ -258,6 +260,9 @@ void MainWindow::showHistoryStep(const HistoryStep& step) {
 }
 
 bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string& styleName) {
+    // The render stamps the text itself: the dialog's live text goes, and the dialog with it.
+    if (settings.addText)
+        closeTextDialog();
     state_.savedZoom = view_->zoom();
     popupsEnabled_ = false;
     renderState_.busy = true;
@@ -388,11 +393,23 @@ void MainWindow::setRedoAvailable(bool available) {
 
 void MainWindow::setSkin(Skin skin) {
     ApplySkin(skin);
+    panel1_->showDecorations(skin);
     state_.skinNumber = int(skin);
     action(skin == Skin::Charcoal ? QStringLiteral("Carbon1") : QStringLiteral("Slate1"))->setChecked(true);
     layoutClient(); // the drawing pane's width depends on the style
     scrollBox1_->background()->update();
     scrollBox2_->background()->update();
+    keepToolWindowsOnTop();
+}
+
+void MainWindow::keepToolWindowsOnTop() {
+    if (!windows_)
+        return;
+    const AppWindows& w = *windows_;
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             w.batch.get(), w.drawingParameters.get(), w.frame.get(), w.printPreview.get(), w.donation.get(),
+             w.text.get(), w.resize.get(), w.retouch.get(), w.credits.get(), w.manualBrush.get(), w.script.get()})
+        KeepOnTop(window);
 }
 
 RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
@@ -499,6 +516,8 @@ bool MainWindow::keyRelease(QKeyEvent* key) {
 
 bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
     const bool drawing = pane == scrollBox2_;
+    if (drawing && hooks_.manualBrushMouse && hooks_.manualBrushMouse(event))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
@@ -512,6 +531,8 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
         }
         if (state_.fullScreenJustClosed || (drawing && (state_.manualBrushMode || state_.cropMode)))
             return false;
+        if (drawing && view_->textPressed(me->position().toPoint()))
+            return true;
         view_->picturePressed(pane);
         return true;
     }
@@ -519,8 +540,10 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (state_.cropDragging)
             crop_->moved(me->position().toPoint());
-        else
+        else if (!view_->textMoved(me->position().toPoint()))
             view_->pictureMoved();
+        if (drawing)
+            view_->drawingHovered(me->position().toPoint());
         return false;
     }
     case QEvent::MouseButtonRelease: {
@@ -531,6 +554,8 @@ bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
             crop_->released(me->position().toPoint());
             return true;
         }
+        if (view_->textReleased())
+            return true;
         view_->pictureReleased(pane);
         return true;
     }
@@ -667,6 +692,8 @@ void MainWindow::firstIdleWork() {
         hooks_.applyLanguage();
     if (state_.skinNumber == 2)
         setSkin(Skin::Slate);
+    else
+        keepToolWindowsOnTop(); // as a switch of style would
     scrollBox1_->background()->update();
     scrollBox2_->background()->update();
     relayoutByOnePixel(); // forces a fresh layout with the final style and texts

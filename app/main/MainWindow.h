@@ -30,6 +30,7 @@ class PictureLoader;
 class PicturePane;
 class UserDialogs;
 class ViewController;
+class WebLinks;
 class SplitterBar;
 class StatusPanel;
 class ToolPanel;
@@ -71,6 +72,8 @@ public:
     PictureLoader& loader() { return *loader_; }
     PictureExporter& exporter() { return *exporter_; }
     CropController& crop() { return *crop_; }
+    // The version check, the online help and the other web pages.
+    WebLinks& web() { return *web_; }
 
     MainState& state() { return state_; }
     RenderState& renderState() { return renderState_; }
@@ -105,7 +108,10 @@ public:
     void showInfoLine(const QString& text);
     void setUndoAvailable(bool available);
     void setRedoAvailable(bool available);
+    // The window style (Carbon1 / Slate1): the application's look, the tool bar's decorations, and
+    // the tool windows kept on top.
     void setSkin(Skin skin);
+    void keepToolWindowsOnTop();
 
     // SaveToHistory(kind), with the Undo and Redo controls following the history.
     void saveToHistory(int kind);
@@ -171,6 +177,8 @@ public:
         std::function<void()> reopenTextDialog;
         // The batch window's stop-after-this-file flag, set by "Interrupt process (ESC)".
         std::function<void()> stopBatchAfterFile;
+        // The drawing picture's mouse events, offered to the manual brush first; true when taken.
+        std::function<bool(QEvent*)> manualBrushMouse;
     };
     Hooks& hooks() { return hooks_; }
 
@@ -223,6 +231,7 @@ private:
     PictureLoader* loader_ = nullptr;
     PictureExporter* exporter_ = nullptr;
     CropController* crop_ = nullptr;
+    WebLinks* web_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
     QMenu* popupMenu2_ = nullptr;
     bool popupsEnabled_ = true;

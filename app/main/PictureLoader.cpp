@@ -304,11 +304,12 @@ void PictureLoader::resizeSource(int width, int height) {
         w_.closeTextDialog();
     if (width > 1 && height > 1) {
         ProcessPendingEvents();
+        // Both pictures are made before either is replaced: a failure changes neither.
         Bitmap resized(width, height);
         ResampleBilinear(s.source, resized);
-        s.source = resized;
         Bitmap drawing(width, height);
         ResampleBilinear(s.drawing, drawing);
+        s.source = std::move(resized);
         s.drawing = std::move(drawing);
         w_.view().naturalSize();
         w_.recordSizes();

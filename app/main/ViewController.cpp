@@ -8,6 +8,7 @@
 #include "session/ZoomMath.h"
 #include "startup/AppWindows.h"
 #include "widgets/PicturePane.h"
+#include "widgets/Theme.h"
 #include "widgets/ToolPanel.h"
 
 #include <QCursor>
@@ -236,6 +237,77 @@ void ViewController::inertiaTick() {
     ProcessPendingEvents();
     s.panVelocityX = InertiaDecay(s.panVelocityX);
     s.panVelocityY = InertiaDecay(s.panVelocityY);
+}
+
+TextDialog* ViewController::shownTextDialog() const {
+    const AppWindows* ws = w_.windows();
+    const MainState& s = w_.state();
+    if (!ws || !ws->text || !ws->text->isVisible() || s.cropMode || s.manualBrushMode)
+        return nullptr;
+    return ws->text.get();
+}
+
+QPoint ViewController::drawingPoint(QPoint pos) const {
+    return {PictureCoordinate(pos.x(), zoom()), PictureCoordinate(pos.y(), zoom())};
+}
+
+bool ViewController::textPressed(QPoint pos) {
+    TextDialog* text = shownTextDialog();
+    if (!text || !text->textAt(drawingPoint(pos)))
+        return false;
+    MainState& s = w_.state();
+    stopInertia();
+    s.textDragging = true;
+    s.panDragging = false;
+    text->takeText();
+    return true;
+}
+
+bool ViewController::textMoved(QPoint pos) {
+    MainState& s = w_.state();
+    if (!s.textDragging)
+        return false;
+    TextDialog* text = shownTextDialog();
+    if (!text) {
+        s.textDragging = false;
+        return false;
+    }
+    // Near an edge of the pane the pictures scroll by 4 pixels, as for a crop selection.
+    PicturePane* pane = w_.drawingPane();
+    const PictureView* v = pane->picture();
+    const QPoint inPane = v->mapTo(pane, pos);
+    int dx = 0, dy = 0;
+    if (inPane.x() < 10 && v->x() < 0)
+        dx = 4;
+    else if (inPane.x() > pane->width() - 10 && v->x() + v->width() > pane->width())
+        dx = -4;
+    if (inPane.y() < 10 && v->y() < 0)
+        dy = 4;
+    else if (inPane.y() > pane->height() - 10 && v->y() + v->height() > pane->height())
+        dy = -4;
+    if (dx || dy) {
+        w_.sourcePane()->shiftPicture(dx, dy);
+        w_.drawingPane()->shiftPicture(dx, dy);
+    }
+    text->dragTextTo(drawingPoint(pos));
+    return true;
+}
+
+bool ViewController::textReleased() {
+    MainState& s = w_.state();
+    if (!s.textDragging)
+        return false;
+    s.textDragging = false;
+    return true;
+}
+
+void ViewController::drawingHovered(QPoint pos) {
+    MainState& s = w_.state();
+    TextDialog* text = shownTextDialog();
+    if (!text || s.panDragging)
+        return;
+    const bool over = s.textDragging || text->textAt(drawingPoint(pos));
+    w_.drawingPane()->picture()->setCursor(over ? QCursor(Qt::SizeAllCursor) : HandCursor());
 }
 
 FullScreenWindow* ViewController::fullScreenWindow() {

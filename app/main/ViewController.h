@@ -10,6 +10,7 @@ namespace limner::app {
 class MainWindow;
 class PicturePane;
 class FullScreenWindow;
+class TextDialog;
 
 // The twin-pane viewer: the one zoom of both panes (tool-bar icons, held repeat, keypad, wheel,
 // typed value, fit), panning with inertia, the full-screen preview and the quarter turns.
@@ -51,6 +52,14 @@ public:
     void pictureMoved();
     void pictureReleased(PicturePane* pane);
 
+    // The text dialog's live text on the drawing (positions on the drawing's view): a press on
+    // it takes the text instead of panning, moves place it centred on the cursor (scrolling the
+    // pane near its edges), and the cursor shows where the text can be taken.
+    bool textPressed(QPoint pos);
+    bool textMoved(QPoint pos);
+    bool textReleased();
+    void drawingHovered(QPoint pos);
+
     // Double click on a picture: the full-screen preview, shown modally.
     void fullScreen(PicturePane* pane);
 
@@ -62,6 +71,8 @@ private:
     void inertiaTick();
     void startRepeat(int direction, int interval);
     void setShadows(bool on);
+    TextDialog* shownTextDialog() const;
+    QPoint drawingPoint(QPoint pos) const;
     FullScreenWindow* fullScreenWindow();
 
     MainWindow& w_;

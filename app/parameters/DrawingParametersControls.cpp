@@ -216,7 +216,6 @@ void DrawingParametersDialog::buildControls() {
     button4_->setObjectName(QStringLiteral("Button4"));
     button4_->setFocusPolicy(Qt::NoFocus);
     button4_->setGeometry(12, 452, 188, 28);
-    button4_->setEnabled(false); // the manual brush comes with its own window
 
     spSkinButton1_ = new QPushButton(tr("Load custom brush"), client_);
     spSkinButton1_->setObjectName(QStringLiteral("spSkinButton1"));

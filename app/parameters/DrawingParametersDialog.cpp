@@ -83,6 +83,10 @@ void DrawingParametersDialog::attach(AppWindows& windows) {
         loadParameterFile(path);
         activationHandler();
     };
+    connect(button4_, &QPushButton::clicked, this, [this] {
+        if (windows_ && windows_->manualBrush)
+            windows_->manualBrush->toggleMode();
+    });
     w->hooks().drawingRequest = [this] {
         const int changed = model_.keepSizePairInOrder(currentStyle());
         if (changed >= 0)

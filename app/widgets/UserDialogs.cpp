@@ -1,7 +1,9 @@
 #include "widgets/UserDialogs.h"
 
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -67,6 +69,25 @@ void QtUserDialogs::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Limnerhaven"), text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+std::optional<QColor> UserDialogs::chooseColour(QWidget* parent, const QColor& initial) {
+    QColorDialog dialog(initial, parent);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<QFont> UserDialogs::chooseFont(QWidget* parent, const QFont& initial) {
+    QFontDialog dialog(initial, parent);
+    dialog.setOption(QFontDialog::ScalableFonts); // the drawing's text is drawn from outlines
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
 }
 
 bool QtUserDialogs::printerSetup(QWidget* parent, QPrinter& printer) {

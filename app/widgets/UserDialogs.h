@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,11 @@ public:
     // An error a command ended with, or a plain message.
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
+
+    // The platform's colour and font dialogs, above `parent`: the choice, or nothing when they
+    // were cancelled.
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial);
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial);
 
     // The printer set-up: printer, paper and orientation chosen on `printer`; true when confirmed.
     // Dialogs that never ask it answer as if cancelled.

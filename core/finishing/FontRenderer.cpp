@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -175,8 +176,11 @@ public:
         auto it = glyphs_.find(key);
         if (it != glyphs_.end())
             return it->second;
-        if (glyphs_.size() > 20000)
+        // Large sizes make large glyphs: the cache is bounded by bytes as well as by count.
+        if (glyphs_.size() > 20000 || glyphBytes_ > kGlyphCacheBytes) {
             glyphs_.clear();
+            glyphBytes_ = 0;
+        }
         Glyph g;
         if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
             FT_GlyphSlot slot = f->glyph;
@@ -198,6 +202,7 @@ public:
                 }
             }
         }
+        glyphBytes_ += g.coverage.size() + sizeof(Glyph);
         return glyphs_.emplace(key, std::move(g)).first->second;
     }
 
@@ -300,6 +305,8 @@ private:
     std::map<std::pair<std::string, int>, FaceSlot> faces_;
     std::map<std::tuple<std::string, int, int>, FaceMetrics> metrics_;
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs_;
+    static constexpr std::size_t kGlyphCacheBytes = std::size_t(64) << 20;
+    std::size_t glyphBytes_ = 0;
 };
 
 int CheckedPixelSize(const FontChoice& font) {
@@ -383,11 +390,16 @@ void DrawText(Bitmap& picture, int x, int y, const std::string& text, const Font
 
 void WriteAntiAlias(Bitmap& canvas, int x, int y, const std::string& text, const FontChoice& font, Colour colour) {
     const TextExtent e = MeasureText(text, font);
-    const int w = e.width + 10, h = e.height;
-    if (w <= 0 || h <= 0)
+    // Each pixel depends on its own 2 x 2 block only, so the work is confined to the part of
+    // the area on the canvas: a text far wider than the picture costs no more than the picture.
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = int(std::min<std::int64_t>(std::int64_t(x) + e.width + 10, canvas.width()));
+    const int y1 = int(std::min<std::int64_t>(std::int64_t(y) + e.height, canvas.height()));
+    if (x0 >= x1 || y0 >= y1)
         return;
+    const int w = x1 - x0, h = y1 - y0;
     Bitmap s(w, h);
-    s.copyRect({0, 0, w, h}, canvas, {x, y, x + w, y + h});
+    s.copyRect({0, 0, w, h}, canvas, {x0, y0, x1, y1});
     Bitmap big(2 * w, 2 * h);
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* in = s.row(row);
@@ -399,7 +411,7 @@ void WriteAntiAlias(Bitmap& canvas, int x, int y, const std::string& text, const
     }
     FontChoice doubled = font;
     doubled.pointSize = font.pointSize * 2;
-    DrawText(big, -2, 0, text, doubled, colour);
+    DrawText(big, -2 - 2 * (x0 - x), -2 * (y0 - y), text, doubled, colour);
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* a = big.row(2 * row);
         const std::uint8_t* b = big.row(2 * row + 1);
@@ -410,7 +422,7 @@ void WriteAntiAlias(Bitmap& canvas, int x, int y, const std::string& text, const
             out[i] = std::uint8_t((a[o] + a[o + 3] + b[o] + b[o + 3]) >> 2);
         }
     }
-    canvas.draw(s, x, y);
+    canvas.draw(s, x0, y0);
 }
 
 } // namespace limner

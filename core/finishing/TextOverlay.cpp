@@ -3,6 +3,7 @@
 #include "parameters/StyleSettings.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace limner {
 
@@ -54,10 +55,25 @@ TextScroll TextPositionFor(int position, const TextLayout& l, TextScroll current
     }
 }
 
+std::optional<int> TypedBoxValue(const std::string& text, int maximum) {
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > maximum)
+        return std::nullopt;
+    return value;
+}
+
 FontChoice FontOf(const TextSettings& text) {
     FontChoice f;
     f.family = text.fontFamily;
-    f.pointSize = text.pointSize < 0 ? 12 : text.pointSize;
+    // Sizes beyond what a font dialog offers would only make huge glyphs.
+    f.pointSize = text.pointSize < 0 ? 12 : std::clamp(text.pointSize, 1, kMaxTextPointSize);
     f.bold = text.bold;
     f.italic = text.italic;
     f.underline = text.underline;
@@ -77,11 +93,34 @@ void TextOverlay::SetScroll(TextScroll position) {
 
 void TextOverlay::KeepPixelsUnder(const Bitmap& drawing, const TextSettings& text) {
     const TextExtent e = MeasureText(Written(text), FontOf(text));
-    backup_ = Bitmap(e.width + 50, e.height + 20);
     textX_ = scroll_.x - 1;
     textY_ = scroll_.y - 5;
-    backup_.copyRect({0, 0, backup_.width(), backup_.height()}, drawing,
-                     {textX_, textY_, textX_ + backup_.width(), textY_ + backup_.height()});
+    // Only the part of the (text width + 50) x (text height + 20) area that lies on the drawing
+    // is kept: nothing is ever written outside it.
+    const int x0 = std::max(textX_, 0), y0 = std::max(textY_, 0);
+    const int x1 = int(std::min<std::int64_t>(std::int64_t(textX_) + e.width + 50, drawing.width()));
+    const int y1 = int(std::min<std::int64_t>(std::int64_t(textY_) + e.height + 20, drawing.height()));
+    backupX_ = x0;
+    backupY_ = y0;
+    backup_ = Bitmap(std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    backup_.copyRect({0, 0, backup_.width(), backup_.height()}, drawing, {x0, y0, x1, y1});
+}
+
+void TextOverlay::RememberWritten(const Bitmap& drawing) {
+    drawingWidth_ = drawing.width();
+    drawingHeight_ = drawing.height();
+    written_ = Bitmap(backup_.width(), backup_.height());
+    written_.copyRect({0, 0, written_.width(), written_.height()}, drawing,
+                      {backupX_, backupY_, backupX_ + written_.width(), backupY_ + written_.height()});
+}
+
+bool TextOverlay::OnDrawing(const Bitmap& drawing) const {
+    if (!drawn_ || drawing.width() != drawingWidth_ || drawing.height() != drawingHeight_)
+        return false;
+    Bitmap now(written_.width(), written_.height());
+    now.copyRect({0, 0, now.width(), now.height()}, drawing,
+                 {backupX_, backupY_, backupX_ + now.width(), backupY_ + now.height()});
+    return now == written_;
 }
 
 void TextOverlay::Activate(Bitmap& drawing, const Placement& placement, const TextSettings& text) {
@@ -110,7 +149,7 @@ void TextOverlay::Redraw(Bitmap& drawing, const Placement& placement, const Text
     Write(drawing, text);
 }
 
-void TextOverlay::Erase(Bitmap& drawing) const { drawing.draw(backup_, textX_, textY_); }
+void TextOverlay::Erase(Bitmap& drawing) const { drawing.draw(backup_, backupX_, backupY_); }
 
 void TextOverlay::Write(Bitmap& drawing, const TextSettings& text) {
     KeepPixelsUnder(drawing, text);
@@ -118,6 +157,7 @@ void TextOverlay::Write(Bitmap& drawing, const TextSettings& text) {
     if (text.shadow)
         WriteAntiAlias(drawing, textX_ + 1, textY_ + 1, Written(text), font, kBlack);
     WriteAntiAlias(drawing, textX_, textY_, Written(text), font, ColourOf(text));
+    RememberWritten(drawing);
 }
 
 void TextOverlay::Commit(Bitmap& drawing, const TextSettings& text) {

@@ -3,6 +3,7 @@
 #include "finishing/FontRenderer.h"
 #include "imaging/Bitmap.h"
 
+#include <optional>
 #include <string>
 
 namespace limner {
@@ -31,8 +32,17 @@ struct TextLayout {
 // oy = (DH - SH) div 2 keep the text inside it; left-aligned text starts at ox + 3.
 TextScroll TextPositionFor(int position, const TextLayout& layout, TextScroll current);
 
-// The font of the text settings (a negative size counts as 12 points, as when none was saved).
+// The largest text size in points.
+constexpr int kMaxTextPointSize = 1000;
+
+// The font of the text settings (a negative size counts as 12 points, as when none was saved;
+// other sizes are kept to 1 .. kMaxTextPointSize).
 FontChoice FontOf(const TextSettings& text);
+
+// A whole number typed into a position, margin or spacing box: a non-empty string of decimal
+// digits whose value lies in 0 .. maximum; anything else (a sign, letters, blanks, a value out
+// of range) is nothing, and the box goes back to its previous value.
+std::optional<int> TypedBoxValue(const std::string& text, int maximum);
 
 // The text dialog's work on the drawing: the text is drawn live while the dialog is open, with
 // the pixels under it kept so that it can be erased and drawn again; "OK" makes it permanent.
@@ -59,6 +69,10 @@ public:
     void Cancel(Bitmap& drawing);
     // A new drawing or source: the kept pixels belong to an older drawing and are never put back.
     void Forget() { drawn_ = false; }
+    // Whether the live text is still on this drawing as it was written (same size, same pixels
+    // where it was written); when the drawing was replaced meanwhile, the kept pixels must not
+    // be put back.
+    bool OnDrawing(const Bitmap& drawing) const;
 
     // EraseText and WriteText.
     void Erase(Bitmap& drawing) const;
@@ -74,9 +88,13 @@ public:
 
 private:
     void KeepPixelsUnder(const Bitmap& drawing, const TextSettings& text);
+    void RememberWritten(const Bitmap& drawing);
     void Clamp();
 
-    Bitmap backup_;
+    Bitmap backup_;        // the drawing's pixels under the text, clipped to the drawing
+    int backupX_ = 0, backupY_ = 0;
+    Bitmap written_;       // the same area with the text on it
+    int drawingWidth_ = 0, drawingHeight_ = 0;
     int textX_ = 0, textY_ = 0;
     bool drawn_ = false, live_ = false;
     TextScroll scroll_, minimum_, maximum_{100, 100};

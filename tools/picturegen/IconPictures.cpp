@@ -253,6 +253,20 @@ void MakeIcons(const std::string& dir) {
         ic.layer(UndoArrow(k == 6), kOff, false);
         ic.save(dir + "/icon" + std::to_string(k) + "off.png");
     }
+    {   // the brush window's size label: a small and a large dab
+        Icon ic(24);
+        ic.layer(Disc({6, 17.5}, 2.8), kInk);
+        ic.layer(Ring({15, 10.5}, 6.2, 1.8), kInk);
+        ic.layer(Disc({15, 10.5}, 3.2), kAccent, false);
+        ic.save(dir + "/brush_size.png");
+    }
+    {   // its strength label: a drop, filled to its lower half
+        Icon ic(24);
+        Sdf drop = Union({Disc({12, 15}, 6.5), Polygon({{12, 2.5}, {6.2, 12.2}, {17.8, 12.2}})});
+        ic.paint(Minus(drop, FilledBox(0, 0, 24, 14.5, 0), 0), kAccent, 0);
+        ic.layer([drop](double x, double y) { return std::abs(drop(x, y)) - 0.9; }, kInk);
+        ic.save(dir + "/brush_strength.png");
+    }
     {   // highlight under the icon beneath the mouse
         Icon ic(48);
         ic.paint(FilledBox(2, 2, 46, 46, 9), {96, 168, 255, 0.22}, 0);

@@ -59,6 +59,27 @@ struct ScriptedDialogs : UserDialogs {
     void showError(QWidget*, const QString& text) override { errors << text; }
     void showMessage(QWidget*, const QString& text) override { messages << text; }
 
+    std::deque<QColor> colourAnswers; // empty queue: cancelled
+    std::deque<QFont> fontAnswers;    // empty queue: cancelled
+    QList<QColor> colourStarts;
+    QList<QFont> fontStarts;
+    std::optional<QColor> chooseColour(QWidget*, const QColor& initial) override {
+        colourStarts << initial;
+        if (colourAnswers.empty())
+            return std::nullopt;
+        const QColor a = colourAnswers.front();
+        colourAnswers.pop_front();
+        return a;
+    }
+    std::optional<QFont> chooseFont(QWidget*, const QFont& initial) override {
+        fontStarts << initial;
+        if (fontAnswers.empty())
+            return std::nullopt;
+        const QFont a = fontAnswers.front();
+        fontAnswers.pop_front();
+        return a;
+    }
+
     std::function<bool(QPrinter&)> printerSetupAnswer;  // unset: cancelled
     int printerSetups = 0;
     bool printerSetup(QWidget*, QPrinter& printer) override {

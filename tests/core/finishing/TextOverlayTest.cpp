@@ -107,6 +107,23 @@ TEST(WriteAntiAlias, SupersamplesOntoTheExistingPixels) {
     WriteAntiAlias(edge, -30, -12, "Edge", f, kWhite);
 }
 
+TEST(WriteAntiAlias, ClippedAtTheEdgesExactlyAsOnALargerPicture) {
+    // The same writing on a picture with a 60-pixel border, cropped, must give the same bytes.
+    const Bitmap back = RandomPicture(90, 40, 5, 9);
+    const FontChoice f = Font("DejaVu Sans", 20, true, true);
+    for (const auto& [x, y] : {std::pair{-37, -11}, std::pair{50, 25}, std::pair{-20, 30}, std::pair{71, -9}}) {
+        Bitmap direct = back;
+        WriteAntiAlias(direct, x, y, "Clip Wg ", f, kWhite);
+        Bitmap padded(210, 160, MakeColour(12, 200, 90));
+        padded.draw(back, 60, 60);
+        WriteAntiAlias(padded, x + 60, y + 60, "Clip Wg ", f, kWhite);
+        Bitmap cropped(90, 40);
+        cropped.copyRect({0, 0, 90, 40}, padded, {60, 60, 150, 100});
+        EXPECT_TRUE(direct == cropped) << "at " << x << ", " << y;
+        EXPECT_FALSE(direct == back) << "at " << x << ", " << y;
+    }
+}
+
 TEST(WriteAntiAlias, ShowsMoreLevelsThanASingleSample) {
     Bitmap b(300, 60, kBlack);
     WriteAntiAlias(b, 5, 5, "Anti-aliased writing", Font("DejaVu Serif", 16, false, true), kWhite);
@@ -243,6 +260,42 @@ TEST(TextOverlay, AnEmptyTextWritesASpaceAndUserPositionsAreRestored) {
     EXPECT_EQ(overlay.textY(), 25);
     overlay.Cancel(drawing);
     EXPECT_TRUE(drawing == grey);
+}
+
+TEST(TextOverlay, ATextFarLargerThanTheDrawingIsClippedAndCancelsCleanly) {
+    const Bitmap original = RandomPicture(120, 80, 6, 2);
+    Bitmap drawing = original;
+    TextSettings t = Text("", 5);
+    for (int i = 0; i < 400; ++i)
+        t.text += "Wide words ";
+    t.pointSize = 5000; // kept to the largest size
+    EXPECT_EQ(FontOf(t).pointSize, kMaxTextPointSize);
+    TextOverlay overlay;
+    const TextOverlay::Placement place{120, 80, false};
+    overlay.Activate(drawing, place, t);
+    EXPECT_FALSE(drawing == original);
+    t.position = 1;
+    overlay.Redraw(drawing, place, t);
+    overlay.Cancel(drawing);
+    EXPECT_TRUE(drawing == original);
+}
+
+TEST(TextOverlay, KnowsWhetherItsTextIsStillOnTheDrawing) {
+    const Bitmap original = RandomPicture(200, 100, 4, 4);
+    Bitmap drawing = original;
+    TextOverlay overlay;
+    const TextSettings t = Text("Live", 5);
+    overlay.Activate(drawing, {200, 100, false}, t);
+    EXPECT_TRUE(overlay.OnDrawing(drawing));
+    Bitmap elsewhere = drawing;
+    elsewhere.fillRect({0, 0, 10, 10}, kBlack);
+    EXPECT_TRUE(overlay.OnDrawing(elsewhere)) << "changes away from the text do not matter";
+    EXPECT_FALSE(overlay.OnDrawing(original)) << "a drawing without the text";
+    EXPECT_FALSE(overlay.OnDrawing(Bitmap(201, 100, kGrey)));
+    Bitmap replaced = RandomPicture(200, 100, 9, 1);
+    EXPECT_FALSE(overlay.OnDrawing(replaced));
+    overlay.Commit(drawing, t);
+    EXPECT_FALSE(overlay.OnDrawing(drawing)) << "committed text is no longer live";
 }
 
 } // namespace

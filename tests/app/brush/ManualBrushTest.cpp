@@ -1,0 +1,163 @@
+#include "app/main/WindowTestSupport.h"
+#include "brush/ManualBrushController.h"
+#include "render/ManualBrush.h"
+#include "session/History.h"
+#include "startup/AppWindows.h"
+#include "startup/StartUp.h"
+#include "widgets/PicturePane.h"
+#include "widgets/ToolPanel.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace limner;
+using namespace limner::app;
+using namespace limner::app::testing;
+
+namespace {
+
+class ManualBrush : public ::testing::Test {
+protected:
+    AppWindows windows;
+    MainWindow* main = nullptr;
+    ManualBrushWindow* brush = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+
+    void SetUp() override {
+        CreateWindows(windows, {});
+        main = windows.main.get();
+        brush = windows.manualBrush.get();
+        auto d = std::make_unique<ScriptedDialogs>();
+        dialogs = d.get();
+        main->setDialogs(std::move(d));
+        main->hooks().firstShow = [] {};
+        main->show();
+        Spin();
+        // A source and a drawing of it that differ everywhere ("Pencil sketch 1" is chosen).
+        state().source = Pattern(320, 240, 11);
+        state().drawing = Pattern(320, 240, 200);
+        main->picturesChanged();
+        main->saveToHistory(kSourceStep);
+        main->saveToHistory(kDrawingStep);
+    }
+
+    MainState& state() { return main->state(); }
+    PictureView* view() { return main->drawingPane()->picture(); }
+    void button4() { windows.drawingParameters->findChild<QPushButton*>(QStringLiteral("Button4"))->click(); }
+    QSize cursorSize() { return view()->cursor().pixmap().size(); }
+};
+
+} // namespace
+
+TEST_F(ManualBrush, ButtonSwitchesTheModeWindowAndCursor) {
+    main->showParameters();
+    const int steps = state().history.position();
+    button4();
+    ASSERT_TRUE(state().manualBrushMode);
+    EXPECT_TRUE(brush->isVisible());
+    EXPECT_EQ(brush->pos(), main->pos() + QPoint(25, 140));
+    EXPECT_EQ(state().history.position(), steps + 1) << "a drawing step as the mode begins";
+    EXPECT_EQ(cursorSize(), QSize(83, 83)) << "100 % x 99 div 120";
+
+    brush->sizeSlider()->setValue(10);
+    EXPECT_EQ(cursorSize(), QSize(17, 17));
+    brush->sizeSlider()->setValue(100);
+    main->view().setZoom(400);
+    EXPECT_EQ(cursorSize(), QSize(251, 251));
+    main->view().setZoom(100);
+
+    // The wheel over the window sizes the brush in steps of 5 within 5 .. 199.
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(100, 100), brush->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(brush->strengthSlider(), &e);
+    };
+    wheel(120);
+    EXPECT_EQ(brush->brushSize(), 95);
+    EXPECT_EQ(brush->strengthSlider()->value(), 100) << "the wheel never moves the strength";
+    brush->sizeSlider()->setValue(197);
+    wheel(-120);
+    EXPECT_EQ(brush->brushSize(), 199);
+    EXPECT_EQ(main->view().zoom(), 100) << "nor zooms";
+
+    button4();
+    EXPECT_FALSE(state().manualBrushMode);
+    EXPECT_FALSE(brush->isVisible());
+    EXPECT_EQ(cursorSize(), QSize(32, 32)) << "the hand again";
+}
+
+TEST_F(ManualBrush, StrokeAtTwiceTheZoomBlendsItsBoxAsOneStep) {
+    main->view().setZoom(200);
+    button4();
+    brush->sizeSlider()->setValue(40);
+    Spin();
+    const Bitmap before = state().drawing;
+    const int steps = state().history.position();
+
+    // Picture (60, 50) to (100, 50): the view is twice the picture's size.
+    Mouse(view(), QEvent::MouseButtonPress, {120, 100});
+    for (int x = 120; x <= 200; x += 8)
+        Mouse(view(), QEvent::MouseMove, {x, 100});
+    EXPECT_EQ(state().drawing, before) << "the dabs tint what the pane shows, not the drawing";
+    EXPECT_EQ(view()->bitmap(), &brush->controller()->stroke().canvas());
+    const Colour tinted = brush->controller()->stroke().canvas().pixel(80, 50);
+    EXPECT_EQ(GreenOf(tinted), 0) << "purple core";
+    EXPECT_GE(RedOf(tinted), 150);
+    EXPECT_GE(BlueOf(tinted), 150);
+    Mouse(view(), QEvent::MouseButtonRelease, {200, 100});
+
+    EXPECT_EQ(state().history.position(), steps + 1);
+    EXPECT_EQ(view()->bitmap(), &state().drawing);
+    EXPECT_FALSE(main->renderState().busy);
+    EXPECT_NE(state().drawing.pixel(80, 50), before.pixel(80, 50)) << "the style rendered into the stroke";
+    // The box reaches at most the dab squares (60 - 20 .. 100 + 20, 50 - 20 .. 50 + 20) and 10 more.
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (x < 30 || x >= 130 || y < 20 || y >= 80) {
+                ASSERT_EQ(state().drawing.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+
+    const Bitmap stroked = state().drawing;
+    main->undo();
+    EXPECT_EQ(state().history.position(), steps);
+    EXPECT_NE(state().drawing.pixel(80, 50), stroked.pixel(80, 50));
+    main->redo();
+    EXPECT_EQ(state().history.position(), steps + 1);
+}
+
+TEST_F(ManualBrush, StrokesGivenUpOrIgnoredLeaveDrawingAndHistoryAlone) {
+    button4();
+    const Bitmap before = state().drawing;
+    const int steps = state().history.position();
+
+    // The window closed in the middle of a stroke: the stroke is given up, the release does nothing.
+    Mouse(view(), QEvent::MouseButtonPress, {100, 100});
+    Mouse(view(), QEvent::MouseMove, {110, 100});
+    brush->close();
+    EXPECT_FALSE(state().manualBrushMode);
+    EXPECT_EQ(view()->bitmap(), &state().drawing);
+    Mouse(view(), QEvent::MouseButtonRelease, {120, 100});
+    EXPECT_EQ(state().drawing, before);
+    EXPECT_EQ(state().history.position(), steps);
+
+    // While a long style is at work the pane ignores the brush.
+    button4();
+    const int on = state().history.position();
+    main->renderState().busyStyle = 8;
+    Mouse(view(), QEvent::MouseButtonPress, {100, 100});
+    Mouse(view(), QEvent::MouseMove, {110, 100});
+    Mouse(view(), QEvent::MouseButtonRelease, {120, 100});
+    main->renderState().busyStyle = 0;
+    EXPECT_EQ(state().drawing, before);
+    EXPECT_EQ(state().history.position(), on);
+
+    // A stroke that starts and stays outside the picture covers nothing and records nothing.
+    Mouse(view(), QEvent::MouseButtonPress, {5, 5});
+    Mouse(view(), QEvent::MouseMove, {-300, -300});
+    Mouse(view(), QEvent::MouseButtonRelease, {-300, -300});
+    EXPECT_EQ(state().drawing, before);
+    EXPECT_EQ(state().history.position(), on);
+}
