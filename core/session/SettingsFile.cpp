@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -83,7 +84,7 @@ std::optional<Colour> ColourFrom(int value) {
 void KeepOnDesktop(int& start, int& extent, int desktopStart, int desktopExtent, int savedStart) {
     if (desktopExtent <= 0)
         return;
-    if (savedStart + extent > desktopStart + desktopExtent) {
+    if (std::int64_t(savedStart) + extent > std::int64_t(desktopStart) + desktopExtent) { // any int may be saved
         start = desktopStart;
         extent = desktopExtent;
     } else if (start < desktopStart) {
