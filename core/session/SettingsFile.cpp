@@ -89,6 +89,7 @@ void KeepOnDesktop(int& start, int& extent, int desktopStart, int desktopExtent,
         extent = desktopExtent;
     } else if (start < desktopStart) {
         start = desktopStart;
+        extent = std::min(extent, desktopExtent); // moved in, it must not reach past the far edge
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace limner;
@@ -27,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Settings second;
     SetUnsavedDefaults(second);
     ReadSettings(written, second, desktop);
-    fuzz::Check(FormatSettings(second) == written, "a written settings file reads back to the same file");
+    const std::string again = FormatSettings(second);
+    if (again != written) {
+        std::fprintf(stderr, "written:\n%s\nread back and written again:\n%s\n", written.c_str(), again.c_str());
+        fuzz::Fail("a written settings file reads back to the same file");
+    }
     return 0;
 }

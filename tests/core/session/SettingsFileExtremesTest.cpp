@@ -21,6 +21,9 @@ TEST(SettingsFileExtremes, WindowNumbersAtTheEndsOfTheRangeKeepTheWindowOnTheDes
         {max, max, "800", "600", {0, 0, 1600, 1000}},
         {min, min, "800", "600", {0, 0, 800, 600}},
         {"100", "50", max, max, {0, 0, 1600, 1000}},
+        // Far above the desktop with its bottom edge on it: moved to the top, no taller than it.
+        {"10", "-2140000000", "800", "2140159088", {10, 0, 800, 1000}},
+        {"-500", "-300", "1200", "900", {0, 0, 1200, 900}},
     };
     for (const auto& c : cases) {
         const std::string text = "[Skin number]\r\n1\r\n[Main window size and position]\r\n" + c.left + "\r\n" + c.top +
