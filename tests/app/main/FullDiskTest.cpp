@@ -85,7 +85,7 @@ TEST_F(FullDisk, EveryWayOutReportsAndLosesNothing) {
         Put(wallpaper, "the previous wallpaper");
         bool applied = false;
         w.window.exporter().wallpaperPath = [&] { return wallpaper; };
-        w.window.exporter().applyWallpaper = [&](const QString&) { applied = true; };
+        w.window.exporter().applyWallpaper = [&](const QString&) { return applied = true; };
         w.dialogs->errors.clear();
         SimulateWriteFailure(f.error, 5000);
         w.trigger("EnregistrerenfonddcranWindows1");
