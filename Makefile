@@ -1,10 +1,11 @@
 # Thin wrapper over CMake. `make run` and `make test` work on a fresh Debian 12 machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-asan bench bench-table install package clean
+.PHONY: deps build run test test-asan fuzz fuzz-build test-fuzz bench bench-table install package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -16,7 +17,7 @@ build: deps
 run: build
 	./$(BUILD)/app/limnerhaven $(ARGS)
 
-test: build test-asan
+test: build test-asan test-fuzz
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -24,6 +25,22 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLIMNER_SANITIZE=ON -DLIMNER_APP=OFF -DLIMNER_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target core_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
+
+# The libFuzzer targets of tests/fuzz, built with clang in their own folder (the normal build
+# stays with the default compiler). `make fuzz` runs each for FUZZ_SECONDS; `make test` runs each
+# for FUZZ_SMOKE_SECONDS. Findings are kept in $(FUZZ_BUILD)/tests/fuzz/<target>/findings.
+FUZZ_SECONDS       ?= 60
+FUZZ_SMOKE_SECONDS ?= 15
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DLIMNER_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz -j $(JOBS) --output-on-failure \
+	  --timeout $$(( $(FUZZ_SECONDS) + 600 ))
+
+test-fuzz: fuzz-build
+	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) ctest -L fuzz -j $(JOBS) --output-on-failure
 
 # The style table renders whole processes at 1, 12 and 24 MP (about an hour for all styles);
 # narrow it with e.g. TABLE_ARGS="--styles 9,18 --sizes 1,12".
@@ -44,4 +61,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream shared-mime-info dpkg-dev
   libqt6printsupport6 poppler-utils
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

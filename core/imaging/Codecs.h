@@ -31,6 +31,11 @@ namespace limner {
 // Largest picture a decoder accepts.
 constexpr int kMaxDecodeSide = 30000;
 constexpr std::int64_t kMaxDecodePixels = 400'000'000;
+// Lowers (or restores) the largest area the decoders accept, never above kMaxDecodePixels. The
+// fuzzing targets lower it so that a few bytes announcing a huge picture cannot make a run
+// allocate gigabytes; the program itself keeps the full limit.
+void SetDecodePixelLimit(std::int64_t pixels);
+
 // Largest file ReadFileBytes reads.
 constexpr std::int64_t kMaxFileBytes = std::int64_t(512) << 20;
 
@@ -97,7 +102,16 @@ std::vector<std::uint8_t> EncodeBmp(const Bitmap& picture);
 // Writes a temporary file in the target's folder, flushes it to disk and renames it over the
 // target. On failure no temporary file is left, the target is untouched, and the Error names
 // the file. An existing target keeps its permission bits.
+// The temporary file is named ".<name>.<process id>-<random>.tmp"; after a successful write,
+// such files of the same target whose process no longer exists (a writer killed mid-write) are
+// removed.
 void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// For tests of what the program does when the disk is full or the place is read-only: until it
+// is called again with 0, every WriteFileAtomic fails with `error` as the system would report
+// it. EACCES, EPERM and EROFS fail when the temporary file is created; any other error (ENOSPC,
+// EDQUOT, EIO) after `afterBytes` bytes of it were written.
+void SimulateWriteFailure(int error, std::size_t afterBytes = 0);
 
 // JFIF density. The header is the first "JFIF\0" within the first 50 bytes; with p its offset,
 // the unit byte is at p + 7, X density at p + 8 and Y density at p + 10, both big-endian.

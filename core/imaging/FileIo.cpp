@@ -3,6 +3,7 @@
 #include "imaging/CodecSupport.h"
 #include "imaging/Error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -11,11 +12,21 @@
 #include <limits>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace limner {
+
+namespace {
+
+std::atomic<std::int64_t> decodePixelLimit{kMaxDecodePixels};
+
+} // namespace
+
+void SetDecodePixelLimit(std::int64_t pixels) { decodePixelLimit = std::clamp<std::int64_t>(pixels, 1, kMaxDecodePixels); }
 
 namespace codec {
 
@@ -27,7 +38,7 @@ void CheckDecodeSize(const std::string& name, std::int64_t width, std::int64_t h
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (width <= 0 || height <= 0)
         FailRead(name, "invalid picture size (" + size + ")");
-    if (width > kMaxDecodeSide || height > kMaxDecodeSide || width * height > kMaxDecodePixels)
+    if (width > kMaxDecodeSide || height > kMaxDecodeSide || width * height > decodePixelLimit)
         FailRead(name, "picture too large (" + size + ")");
 }
 
@@ -73,7 +84,24 @@ private:
     int fd_;
 };
 
+// A failure the tests asked for (SimulateWriteFailure): 0 for none.
+std::atomic<int> simulatedError{0};
+std::atomic<std::size_t> simulatedAfter{0};
+
+bool IsCreateError(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    const int simulated = simulatedError;
+    if (simulated != 0 && !IsCreateError(simulated)) {
+        // The disk fills up after the first bytes: they are written, the rest fails.
+        const std::size_t room = std::min(size, simulatedAfter.load());
+        if (room < size) {
+            if (room > 0 && ::write(fd, data, room) < 0)
+                return false;
+            errno = simulated;
+            return false;
+        }
+    }
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -85,6 +113,52 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
         size -= std::size_t(n);
     }
     return true;
+}
+
+// Temporary files are named ".<target name>.<process id>-<8 letters or digits>.tmp", in the
+// target's folder.
+std::string temporaryPrefix(const std::string& base) { return "." + base.substr(0, 64) + "."; }
+
+bool isTemporaryTail(const std::string& tail, long& pid) {
+    // "<digits>-<8 of [0-9a-z]>.tmp"
+    const std::size_t dash = tail.find('-');
+    if (dash == std::string::npos || dash == 0 || dash > 10 || tail.size() != dash + 1 + 8 + 4 ||
+        tail.compare(tail.size() - 4, 4, ".tmp") != 0)
+        return false;
+    pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (tail[i] < '0' || tail[i] > '9')
+            return false;
+        pid = pid * 10 + (tail[i] - '0');
+    }
+    for (std::size_t i = dash + 1; i < dash + 9; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(tail[i])) && !(tail[i] >= 'a' && tail[i] <= 'z'))
+            return false;
+    return pid > 0;
+}
+
+// Temporary files of this target left by writers that were killed before they could finish: the
+// process named in the file's name no longer exists, and the file is ours. A live writer's
+// file is never touched (its process exists, or it is this process).
+void removeStaleTemporaries(const std::string& folder, const std::string& base) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = temporaryPrefix(base);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        long pid = 0;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            !isTemporaryTail(name.substr(prefix.size()), pid) || pid == ::getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            (void)::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
 }
 
 std::string uniqueSuffix() {
@@ -263,11 +337,14 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
             fail(SystemReason(errno));
     }
 
+    if (IsCreateError(simulatedError))
+        fail(SystemReason(simulatedError));
+
     // Short hidden name in the same folder, so the rename stays on one file system.
     std::string temp;
     FileDescriptor fd;
     for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
-        temp = folder + "." + base.substr(0, 64) + "." + uniqueSuffix() + ".tmp";
+        temp = folder + temporaryPrefix(base) + std::to_string(::getpid()) + "-" + uniqueSuffix() + ".tmp";
         fd.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd.get() < 0 && errno != EEXIST)
             fail(SystemReason(errno));
@@ -294,6 +371,12 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
     FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         (void)::fsync(dir.get());
+    removeStaleTemporaries(folder, base);
+}
+
+void SimulateWriteFailure(int error, std::size_t afterBytes) {
+    simulatedAfter = afterBytes;
+    simulatedError = error;
 }
 
 } // namespace limner

@@ -61,16 +61,36 @@ void installErrorManager(ErrorManager& err, jpeg_error_mgr*& slot, bool decoding
     err.message[0] = 0;
 }
 
+// A progressive file may split its data into any number of scans, and each scan passes over the
+// whole picture: a few kilobytes of scan headers could keep the decoder busy for minutes. Real
+// encoders write a few dozen scans at most.
+constexpr int kMaxJpegScans = 100;
+
 struct Decoder {
     jpeg_decompress_struct info;
     ErrorManager err;
+    jpeg_progress_mgr progress;
     bool cmyk;
 };
+
+// Called by the library as it reads the scans; stops at the first scan past the limit.
+void onProgress(j_common_ptr info) {
+    const auto* dec = reinterpret_cast<j_decompress_ptr>(info);
+    if (dec->input_scan_number <= kMaxJpegScans)
+        return;
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(err->message, sizeof err->message,
+                  "damaged or unsupported JPEG file (more than %d progressive scans)", kMaxJpegScans);
+    std::longjmp(err->jump, 1);
+}
 
 bool readHeader(Decoder& dec, const std::uint8_t* data, std::size_t size) {
     if (setjmp(dec.err.jump))
         return false;
     jpeg_create_decompress(&dec.info);
+    dec.progress = {};
+    dec.progress.progress_monitor = onProgress;
+    dec.info.progress = &dec.progress;
     jpeg_mem_src(&dec.info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&dec.info, TRUE);
     switch (dec.info.jpeg_color_space) {

@@ -14,7 +14,7 @@ namespace limner {
 void History::record(int kind, const Bitmap& picture, const std::string& name) {
     if (kind != kSourceStep && kind != kDrawingStep)
         throw Error("history: unknown kind of step " + std::to_string(kind));
-    Snapshot snap{EncodeJpeg(picture, kSnapshotQuality), name};
+    Snapshot snap{EncodeJpeg(picture, kSnapshotQuality), name, ++recorded_};
 
     if (position_ >= kCapacity)
         clean();
@@ -24,9 +24,10 @@ void History::record(int kind, const Bitmap& picture, const std::string& name) {
 
     // Steps beyond the new one could only be redone from the old branch: drop them.
     std::fill(kinds_.begin() + position_ + 1, kinds_.end(), 0);
-    source_.resize(std::size_t(sourceIndex_ + (kind == kSourceStep ? 0 : 1)));
-    drawing_.resize(std::size_t(drawingIndex_ + (kind == kDrawingStep ? 0 : 1)));
+    truncate(source_, std::size_t(sourceIndex_ + (kind == kSourceStep ? 0 : 1)));
+    truncate(drawing_, std::size_t(drawingIndex_ + (kind == kDrawingStep ? 0 : 1)));
     list(kind).push_back(std::move(snap));
+    spillOverBudget();
 
     redoAvailable_ = false;
     if (position_ > 2)
@@ -38,7 +39,12 @@ void History::decodeInto(int kind, Bitmap& source, Bitmap& drawing, HistoryStep&
     const int i = index(kind);
     if (i < 0 || std::size_t(i) >= l.size())
         throw Error("history: no snapshot to restore");
-    (kind == kSourceStep ? source : drawing) = DecodeJpeg(l[std::size_t(i)].jpeg, "history snapshot");
+    const Snapshot& snap = l[std::size_t(i)];
+    if (snap.spillOffset >= 0)
+        (kind == kSourceStep ? source : drawing) =
+            DecodeJpeg(spill_->read(snap.spillOffset, snap.spillSize), "history snapshot");
+    else
+        (kind == kSourceStep ? source : drawing) = DecodeJpeg(snap.jpeg, "history snapshot");
     step.kind = kind;
     step.name = l[std::size_t(i)].name;
 }
@@ -85,9 +91,7 @@ void History::clean() {
     const int k = kinds_[1];
     if (k != kSourceStep && k != kDrawingStep)
         return;
-    std::vector<Snapshot>& l = list(k);
-    if (!l.empty())
-        l.erase(l.begin());
+    eraseFirst(list(k));
     for (int i = 1; i < position_; ++i)
         kinds_[std::size_t(i)] = kinds_[std::size_t(i + 1)];
     kinds_[std::size_t(position_)] = 0;
@@ -98,8 +102,8 @@ void History::clean() {
 void History::clear() {
     kinds_.fill(0);
     position_ = 0;
-    source_.clear();
-    drawing_.clear();
+    truncate(source_, 0);
+    truncate(drawing_, 0);
     sourceIndex_ = drawingIndex_ = -1;
     undoAvailable_ = redoAvailable_ = false;
 }
@@ -124,6 +128,51 @@ std::size_t History::memoryUsed() const {
         for (const Snapshot& s : *l)
             n += s.jpeg.size();
     return n;
+}
+
+void History::setMemoryBudget(std::size_t bytes, std::string spillFolder) {
+    memoryBudget_ = bytes;
+    if (spillFolder != spillFolder_ && !spill_) // a file in use stays where it is
+        spillFolder_ = std::move(spillFolder);
+    spillOverBudget();
+}
+
+void History::truncate(std::vector<Snapshot>& l, std::size_t size) {
+    for (std::size_t i = size; i < l.size(); ++i)
+        if (l[i].spillOffset >= 0)
+            spill_->release(l[i].spillOffset, l[i].spillSize);
+    if (size < l.size())
+        l.resize(size);
+}
+
+void History::eraseFirst(std::vector<Snapshot>& l) {
+    if (l.empty())
+        return;
+    if (l.front().spillOffset >= 0)
+        spill_->release(l.front().spillOffset, l.front().spillSize);
+    l.erase(l.begin());
+}
+
+void History::spillOverBudget() {
+    std::size_t used = memoryUsed();
+    while (used > memoryBudget_) {
+        Snapshot* oldest = nullptr;
+        for (auto* l : {&source_, &drawing_})
+            for (Snapshot& s : *l)
+                if (!s.jpeg.empty() && (!oldest || s.order < oldest->order))
+                    oldest = &s;
+        if (!oldest)
+            return;
+        if (!spill_)
+            spill_ = std::make_unique<SpillFile>(spillFolder_);
+        const std::int64_t offset = spill_->write(oldest->jpeg);
+        if (offset < 0)
+            return; // no room on disk either: memory it is
+        oldest->spillOffset = offset;
+        oldest->spillSize = oldest->jpeg.size();
+        used -= oldest->jpeg.size();
+        std::vector<std::uint8_t>().swap(oldest->jpeg);
+    }
 }
 
 void UpdateSourceChannelMeans(MainState& state) {

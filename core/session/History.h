@@ -1,7 +1,10 @@
 #pragma once
 
+#include "session/SpillFile.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +32,24 @@ struct HistoryStep {
 //
 // A snapshot recorded after some undos drops the steps that could have been redone and makes
 // Redo unavailable: redo never walks into a state that is no longer a successor of the present.
+//
+// Memory: 510 snapshots of 12 megapixel pictures take about 3 GB. Beyond the memory budget the
+// oldest snapshots move to a private temporary file (SpillFile), so that the newest stay at hand;
+// undo reads the older ones back from it. Where no such file can be written they stay in memory.
 class History {
 public:
     static constexpr int kCapacity = 510;
     static constexpr int kSlots = 512;
     static constexpr int kSnapshotQuality = 92;
+    static constexpr std::size_t kDefaultMemoryBudget = std::size_t(1) << 30;
 
     History() { kinds_.fill(0); }
+    History(History&&) = default;
+    History& operator=(History&&) = default;
+
+    // Bytes of snapshots kept in memory before older ones move to the spill file, and the folder
+    // of that file (empty: the usual temporary folders); for tests and measurements.
+    void setMemoryBudget(std::size_t bytes, std::string spillFolder = {});
 
     // SaveToHistory: records `picture` as a step of `kind` (kSourceStep or kDrawingStep). The
     // picture is encoded before anything changes, so a failed encoding leaves the history as it was.
@@ -69,18 +83,27 @@ public:
     int stepCount() const;
     std::size_t snapshotCount(int kind) const { return list(kind).size(); }
     const std::string& snapshotName(int kind, int index) const;
-    // Bytes held by all snapshots.
+    // Bytes of the snapshots held in memory, and of those moved to the spill file.
     std::size_t memoryUsed() const;
+    std::size_t spilledBytes() const { return spill_ ? spill_->bytes() : 0; }
 
 private:
     struct Snapshot {
-        std::vector<std::uint8_t> jpeg;
+        std::vector<std::uint8_t> jpeg; // empty while it lies in the spill file
         std::string name;
+        std::uint64_t order = 0;        // when it was recorded
+        std::int64_t spillOffset = -1;  // where it lies in the spill file
+        std::size_t spillSize = 0;
     };
     std::vector<Snapshot>& list(int kind) { return kind == kSourceStep ? source_ : drawing_; }
     const std::vector<Snapshot>& list(int kind) const { return kind == kSourceStep ? source_ : drawing_; }
     int& index(int kind) { return kind == kSourceStep ? sourceIndex_ : drawingIndex_; }
     void decodeInto(int kind, Bitmap& source, Bitmap& drawing, HistoryStep& step);
+    // Drops the entries of a snapshot list from `size` on, and the oldest one.
+    void truncate(std::vector<Snapshot>& l, std::size_t size);
+    void eraseFirst(std::vector<Snapshot>& l);
+    // Moves the oldest snapshots held in memory to the spill file until the rest fit the budget.
+    void spillOverBudget();
 
     std::array<int, kSlots> kinds_;
     int position_ = 0;
@@ -89,6 +112,10 @@ private:
     int drawingIndex_ = -1;
     bool undoAvailable_ = false;
     bool redoAvailable_ = false;
+    std::uint64_t recorded_ = 0;
+    std::size_t memoryBudget_ = kDefaultMemoryBudget;
+    std::string spillFolder_;
+    std::unique_ptr<SpillFile> spill_;
 };
 
 // UpdateSourceChannelMeans: the session's mean red, green and blue, from the source.

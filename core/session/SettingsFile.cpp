@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -83,11 +84,12 @@ std::optional<Colour> ColourFrom(int value) {
 void KeepOnDesktop(int& start, int& extent, int desktopStart, int desktopExtent, int savedStart) {
     if (desktopExtent <= 0)
         return;
-    if (savedStart + extent > desktopStart + desktopExtent) {
+    if (std::int64_t(savedStart) + extent > std::int64_t(desktopStart) + desktopExtent) { // any int may be saved
         start = desktopStart;
         extent = desktopExtent;
     } else if (start < desktopStart) {
         start = desktopStart;
+        extent = std::min(extent, desktopExtent); // moved in, it must not reach past the far edge
     }
 }
 

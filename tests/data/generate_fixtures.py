@@ -165,6 +165,14 @@ def offset_gif():
 
 
 # ---------------------------------------------------------------- broken corpus
+def many_scans(repeats):
+    """formats/progressive.jpg with its last scan (a luminance refinement) repeated: a
+    progressive file of thousands of scans, each of which passes over the whole picture."""
+    jpeg = open(out("formats", "progressive.jpg"), "rb").read()
+    last_scan = jpeg.rindex(b"\xFF\xDA")
+    return jpeg[:-2] + jpeg[last_scan:-2] * repeats + b"\xFF\xD9"
+
+
 def broken():
     b = lambda name: out("broken", name)
     write(b("empty.jpg"), b"")
@@ -207,6 +215,7 @@ def broken():
                            colours, 0)[:header_size].ljust(header_size, b"\0")
         return b"BM" + struct.pack("<IHHI", off + len(pixels), 0, 0, off) + info + palette + pixels
 
+    write(b("many_scans.jpg"), many_scans(3000))
     good = bmp(5, 3, pixels=bytes(range(16)) * 3)
     write(b("truncated.bmp"), good[:len(good) - 20])
     write(b("bomb.bmp"), bmp(40000, 40000))

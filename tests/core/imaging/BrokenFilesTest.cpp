@@ -63,6 +63,7 @@ TEST(BrokenFiles, EachDamageGetsItsOwnReason) {
         {"bad_bit_count.bmp", "unsupported BMP format (7 bits per pixel, compression 0)"},
         {"no_picture.gif", "the GIF file holds no picture"},
         {"rle_overrun.bmp", ""},
+        {"many_scans.jpg", "damaged or unsupported JPEG file (more than 100 progressive scans)"},
     };
     for (const auto& [file, reason] : expected) {
         const std::string path = DataPath("broken/" + file);
@@ -83,6 +84,29 @@ TEST(BrokenFiles, EachDamageGetsItsOwnReason) {
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find("': damaged or unsupported "), std::string::npos) << e.what();
         }
+    }
+}
+
+// Every scan of a progressive file passes over the whole picture, so their number is limited:
+// 100 scans decode, the 101st stops the decoder with a reason.
+TEST(BrokenFiles, ProgressiveScansAreLimited) {
+    const std::vector<std::uint8_t> jpeg = Slurp(DataPath("formats/progressive.jpg"));
+    const std::uint8_t sos[] = {0xFF, 0xDA};
+    const auto last = std::find_end(jpeg.begin(), jpeg.end() - 2, std::begin(sos), std::end(sos));
+    auto withScans = [&](int total) {
+        std::vector<std::uint8_t> v(jpeg.begin(), jpeg.end() - 2);
+        for (int i = 10; i < total; ++i) // the file has 10 scans of its own
+            v.insert(v.end(), last, jpeg.end() - 2);
+        v.push_back(0xFF);
+        v.push_back(0xD9);
+        return v;
+    };
+    EXPECT_EQ(DecodeJpeg(withScans(100), "a.jpg").width(), 32);
+    try {
+        DecodeJpeg(withScans(101), "b.jpg");
+        ADD_FAILURE() << "101 scans decoded";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "cannot read 'b.jpg': damaged or unsupported JPEG file (more than 100 progressive scans)");
     }
 }
 
