@@ -6,7 +6,7 @@
 #include "imaging/RenderContext.h"
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
-#include "session/RenderDriver.h"
+#include "render/RenderDriver.h"
 #include "main/MainWindow.h"
 #include "main/ViewController.h"
 #include "widgets/PicturePane.h"

@@ -1,4 +1,4 @@
-#include "session/RenderDriver.h"
+#include "render/RenderDriver.h"
 
 #include "imaging/Bitmap.h"
 #include "imaging/Parallel.h"
