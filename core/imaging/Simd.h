@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace limner::simd {
 
 static_assert(std::endian::native == std::endian::little, "lane order assumes a little-endian machine");
@@ -49,6 +53,27 @@ inline I16x8 WidenHigh(U8x16 v) {
 inline U8x16 Narrow(I16x8 lo, I16x8 hi) {
     return __builtin_shufflevector((U8x16)lo, (U8x16)hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26,
                                    28, 30);
+}
+
+// |a - b| per byte.
+inline U8x16 AbsDiff(U8x16 a, U8x16 b) {
+#if defined(__SSE2__)
+    return (U8x16)_mm_or_si128(_mm_subs_epu8((__m128i)a, (__m128i)b), _mm_subs_epu8((__m128i)b, (__m128i)a));
+#else
+    return a > b ? a - b : b - a;
+#endif
+}
+
+// Bit k set when byte k has its top bit set.
+inline unsigned MoveMask(U8x16 v) {
+#if defined(__SSE2__)
+    return unsigned(_mm_movemask_epi8((__m128i)v));
+#else
+    unsigned bits = 0;
+    for (int k = 0; k < 16; ++k)
+        bits |= unsigned(v[k] >> 7) << k;
+    return bits;
+#endif
 }
 
 inline I16x8 Min(I16x8 a, I16x8 b) { return a < b ? a : b; }

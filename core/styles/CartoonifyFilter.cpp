@@ -12,14 +12,9 @@
 #include "styles/PatchGrowing.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace limner {
 
@@ -41,7 +36,7 @@ class FlatPatches {
 public:
     FlatPatches(const Bitmap& src, Bitmap& dst, RenderContext& ctx)
         : src_(src), dst_(dst), ctx_(ctx), w_(src.width()), h_(src.height()), mask_(w_, h_), canvas_(mask_),
-          columns_(TransposedPicture(src)), unpainted_(w_, h_), maskRows_(w_, h_), top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)),
+          rows_(src, false), columns_(src, true), unpainted_(w_, h_), maskRows_(w_, h_), top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)),
           green_(std::size_t(w_)) {
         canvas_.setBrush(kMarker);
     }
@@ -50,25 +45,15 @@ public:
     bool run();
 
 private:
-    struct Run {
-        int current = 0, longest = 0;
-    };
-
     int grow(int x, int y, const std::uint8_t* seed, std::int64_t lift);
     void paint(int x, int y, int r, const std::uint8_t* seed);
-    // A still unpainted cell of a ring (painted cells leave the run as it is).
-    void visit(int cx, int cy, const std::uint8_t* s, const std::uint8_t* seed, int tolerance, Run& run) {
-        const int d = std::abs(s[0] - seed[0]) + std::abs(s[1] - seed[1]) + std::abs(s[2] - seed[2]);
-        if (d < tolerance) {
-            std::uint8_t* m = mask_.row(cy) + 3 * cx;
-            m[0] = seed[0];
-            m[1] = seed[1];
-            m[2] = seed[2];
-            maskRows_.mark(cx, cy);
-            run.longest = std::max(run.longest, ++run.current);
-        } else {
-            run.current = 0;
-        }
+    // A still unpainted ring pixel close to the seed takes the seed colour in the mask.
+    void take(int cx, int cy, const std::uint8_t* seed) {
+        std::uint8_t* m = mask_.row(cy) + 3 * cx;
+        m[0] = seed[0];
+        m[1] = seed[1];
+        m[2] = seed[2];
+        maskRows_.mark(cx, cy);
     }
 
     const Bitmap& src_;
@@ -77,7 +62,7 @@ private:
     const int w_, h_;
     Bitmap mask_;
     Canvas canvas_;
-    const Bitmap columns_; // the photo transposed: the rings' left and right sides read rows of it
+    const ChunkedLines rows_, columns_; // the photo by rows and by columns, for the rings' sides
     Unpainted unpainted_;
     MaskRows maskRows_;
     std::int64_t painted_ = 0;
@@ -151,29 +136,21 @@ bool FlatPatches::run() {
 int FlatPatches::grow(int x, int y, const std::uint8_t* seed, std::int64_t lift) {
     const int p = ctx_.settings.slot(1);
     const int rmax = std::max({x, w_ - x, y, h_ - y});
+    SeedTest near(seed);
     for (int r = 1; r <= rmax; ++r) {
         // Differences never exceed 765, so a larger tolerance admits everything alike.
-        const int tolerance = int(std::min<std::int64_t>(std::max(p / 8, p - r) + 1 + lift, 1000));
-        Run runs[4];
+        near.setTolerance(int(std::min<std::int64_t>(std::max(p / 8, p - r) + 1 + lift, 1000)));
         const int left = std::max(x - r, 0), right = std::min(x + r, w_ - 1);
         const int top = std::max(y - r, 0), bottom = std::min(y + r, h_ - 1);
-        if (y - r >= 0) {
-            const std::uint8_t* s = src_.row(y - r);
-            unpainted_.inRow(y - r, left, right, [&](int cx) { visit(cx, y - r, s + 3 * cx, seed, tolerance, runs[0]); });
-        }
-        if (y + r <= h_ - 1) {
-            const std::uint8_t* s = src_.row(y + r);
-            unpainted_.inRow(y + r, left, right, [&](int cx) { visit(cx, y + r, s + 3 * cx, seed, tolerance, runs[1]); });
-        }
-        if (x - r >= 0) {
-            const std::uint8_t* s = columns_.row(x - r);
-            unpainted_.inColumn(x - r, top, bottom, [&](int cy) { visit(x - r, cy, s + 3 * cy, seed, tolerance, runs[2]); });
-        }
-        if (x + r <= w_ - 1) {
-            const std::uint8_t* s = columns_.row(x + r);
-            unpainted_.inColumn(x + r, top, bottom, [&](int cy) { visit(x + r, cy, s + 3 * cy, seed, tolerance, runs[3]); });
-        }
-        const int sum = runs[0].longest + runs[1].longest + runs[2].longest + runs[3].longest;
+        int sum = 0;
+        if (y - r >= 0)
+            sum += VisitSide(unpainted_.rowBits(y - r), rows_, y - r, left, right, near, [&](int cx) { take(cx, y - r, seed); });
+        if (y + r <= h_ - 1)
+            sum += VisitSide(unpainted_.rowBits(y + r), rows_, y + r, left, right, near, [&](int cx) { take(cx, y + r, seed); });
+        if (x - r >= 0)
+            sum += VisitSide(unpainted_.columnBits(x - r), columns_, x - r, top, bottom, near, [&](int cy) { take(x - r, cy, seed); });
+        if (x + r <= w_ - 1)
+            sum += VisitSide(unpainted_.columnBits(x + r), columns_, x + r, top, bottom, near, [&](int cy) { take(x + r, cy, seed); });
         if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
             return r;
     }

@@ -6,6 +6,7 @@
 // columns, and the scratch mask remembers per row which stretch holds anything but white.
 
 #include "imaging/Bitmap.h"
+#include "imaging/PixelBuffer.h"
 #include "imaging/Simd.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace limner {
 
@@ -36,14 +33,7 @@ void ForEachMarker(const std::uint8_t* row, int x0, int x1, F f) {
     };
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        const simd::U8x16 hit = simd::Load(p + i) == simd::Splat(127);
-#if defined(__SSE2__)
-        unsigned bits = unsigned(_mm_movemask_epi8((__m128i)hit));
-#else
-        unsigned bits = 0;
-        for (int j = 0; j < 16; ++j)
-            bits |= unsigned(hit[j] != 0) << j;
-#endif
+        unsigned bits = simd::MoveMask(simd::Load(p + i) == simd::Splat(127));
         for (; bits != 0; bits &= bits - 1)
             check(i + std::size_t(std::countr_zero(bits)));
     }
@@ -52,22 +42,129 @@ void ForEachMarker(const std::uint8_t* row, int x0, int x1, F f) {
             check(i);
 }
 
-// Column x of the picture as row x: the rings' left and right sides then read consecutive bytes.
-inline Bitmap TransposedPicture(const Bitmap& src) {
-    Bitmap t(src.height(), src.width());
-    constexpr int kTile = 32;
-    for (int y0 = 0; y0 < src.height(); y0 += kTile)
-        for (int x0 = 0; x0 < src.width(); x0 += kTile)
-            for (int y = y0; y < std::min(y0 + kTile, src.height()); ++y) {
+// The picture's pixels in chunks of 16: sixteen blue bytes, then sixteen green, then sixteen
+// red, so that a ring side is compared with its seed 16 pixels at a time. Line i is row i of
+// the picture, or column i in the transposed form, where the rings' left and right sides then
+// read consecutive bytes too.
+class ChunkedLines {
+public:
+    ChunkedLines(const Bitmap& src, bool transposed)
+        : length_(transposed ? src.height() : src.width()), chunks_((length_ + 15) / 16),
+          stride_(48 * std::size_t(chunks_)), data_(stride_ * std::size_t(transposed ? src.width() : src.height())) {
+        const int lines = transposed ? src.width() : src.height();
+        // The tail of the last chunk lies outside the picture: zero, though never counted.
+        if (length_ % 16 != 0)
+            for (int i = 0; i < lines; ++i)
+                std::memset(line(i) + stride_ - 48, 0, 48);
+        if (!transposed) {
+            for (int y = 0; y < src.height(); ++y) {
                 const std::uint8_t* s = src.row(y);
-                for (int x = x0; x < std::min(x0 + kTile, src.width()); ++x) {
-                    std::uint8_t* d = t.row(x) + 3 * std::size_t(y);
-                    d[0] = s[3 * x];
-                    d[1] = s[3 * x + 1];
-                    d[2] = s[3 * x + 2];
+                std::uint8_t* d = line(y);
+                for (int x = 0; x < src.width(); ++x, s += 3) {
+                    std::uint8_t* c = d + 48 * std::size_t(x / 16) + x % 16;
+                    c[0] = s[0];
+                    c[16] = s[1];
+                    c[32] = s[2];
                 }
             }
-    return t;
+            return;
+        }
+        // Sixteen rows at a time fill one chunk of every column.
+        for (int y0 = 0; y0 < src.height(); y0 += 16) {
+            const int y1 = std::min(y0 + 16, src.height());
+            for (int x = 0; x < src.width(); ++x) {
+                std::uint8_t* c = line(x) + 48 * std::size_t(y0 / 16);
+                for (int y = y0; y < y1; ++y) {
+                    const std::uint8_t* s = src.row(y) + 3 * std::size_t(x);
+                    c[y - y0] = s[0];
+                    c[16 + y - y0] = s[1];
+                    c[32 + y - y0] = s[2];
+                }
+            }
+        }
+    }
+
+    // The chunk holding pixels 16 k .. 16 k + 15 of line i.
+    const std::uint8_t* chunk(int i, int k) const { return data_.data() + std::size_t(i) * stride_ + 48 * std::size_t(k); }
+
+private:
+    std::uint8_t* line(int i) { return data_.data() + std::size_t(i) * stride_; }
+
+    int length_, chunks_;
+    std::size_t stride_;
+    PixelBuffer data_;
+};
+
+// A seed colour and the tolerance of the current ring: which pixels of a chunk differ from the
+// seed by less than the tolerance (the sum of the three channel differences).
+class SeedTest {
+public:
+    explicit SeedTest(const std::uint8_t* seed)
+        : b_(simd::Splat(seed[0])), g_(simd::Splat(seed[1])), r_(simd::Splat(seed[2])) {}
+
+    void setTolerance(int tol) {
+        // Differences never exceed 765: a larger tolerance admits every pixel alike.
+        const std::int16_t t = std::int16_t(std::min(tol, 1000));
+        tol_ = simd::I16x8{t, t, t, t, t, t, t, t};
+    }
+
+    // Bit k set when pixel k of the chunk is close enough.
+    unsigned near(const std::uint8_t* chunk) const {
+        const simd::U8x16 db = simd::AbsDiff(simd::Load(chunk), b_);
+        const simd::U8x16 dg = simd::AbsDiff(simd::Load(chunk + 16), g_);
+        const simd::U8x16 dr = simd::AbsDiff(simd::Load(chunk + 32), r_);
+        const simd::I16x8 lo = simd::WidenLow(db) + simd::WidenLow(dg) + simd::WidenLow(dr);
+        const simd::I16x8 hi = simd::WidenHigh(db) + simd::WidenHigh(dg) + simd::WidenHigh(dr);
+        return simd::MoveMask(simd::Narrow((simd::I16x8)(lo < tol_), (simd::I16x8)(hi < tol_)));
+    }
+
+private:
+    simd::U8x16 b_, g_, r_;
+    simd::I16x8 tol_{};
+};
+
+// One side of a ring: the unpainted pixels a .. b of a line (a row or a column), in order, whose
+// bits `unpainted` holds 64 to a word. Those close to the seed are passed to mark(i); returns the
+// longest run of them, where painted pixels neither lengthen nor break a run.
+template <class Mark>
+int VisitSide(const std::uint64_t* unpainted, const ChunkedLines& lines, int line, int a, int b, const SeedTest& seed,
+              Mark mark) {
+    int current = 0, longest = 0;
+    if (a > b)
+        return 0;
+    const int first = a / 64, last = b / 64;
+    for (int k = first; k <= last; ++k) {
+        std::uint64_t open = unpainted[k];
+        if (k == first)
+            open &= ~std::uint64_t(0) << (a % 64);
+        if (k == last && b % 64 != 63)
+            open &= (std::uint64_t(1) << (b % 64 + 1)) - 1;
+        if (open == 0)
+            continue;
+        std::uint64_t near = 0;
+        for (int j = 0; j < 4; ++j)
+            if ((open >> (16 * j)) & 0xFFFF)
+                near |= std::uint64_t(seed.near(lines.chunk(line, 4 * k + j))) << (16 * j);
+        const std::uint64_t hits = open & near, breaks = open & ~near;
+        if (hits == 0) {
+            if (breaks != 0)
+                current = 0;
+            continue;
+        }
+        int previous = -1; // the last hit of this word
+        for (std::uint64_t bits = hits; bits != 0; bits &= bits - 1) {
+            const int q = std::countr_zero(bits);
+            // A miss since the previous hit ends the run.
+            if (breaks & ((std::uint64_t(1) << q) - 1) & (~std::uint64_t(0) << (previous + 1)))
+                current = 0;
+            longest = std::max(longest, ++current);
+            mark(64 * k + q);
+            previous = q;
+        }
+        if (previous < 63 && (breaks >> (previous + 1)) != 0)
+            current = 0;
+    }
+    return longest;
 }
 
 // Which pixels of the drawing are still unpainted, kept by rows and by columns (64 to a word),
@@ -83,30 +180,11 @@ public:
         rows_[std::size_t(y) * rowWords_ + std::size_t(x) / 64] &= ~(std::uint64_t(1) << (x % 64));
         columns_[std::size_t(x) * columnWords_ + std::size_t(y) / 64] &= ~(std::uint64_t(1) << (y % 64));
     }
-    // f(x) for the unpainted pixels of row y, columns a .. b, left to right.
-    template <class F>
-    void inRow(int y, int a, int b, F f) const { Each(rows_.data() + std::size_t(y) * rowWords_, a, b, f); }
-    // f(y) for the unpainted pixels of column x, rows a .. b, top to bottom.
-    template <class F>
-    void inColumn(int x, int a, int b, F f) const { Each(columns_.data() + std::size_t(x) * columnWords_, a, b, f); }
+    // Row y (column x) as bits, 64 pixels to a word.
+    const std::uint64_t* rowBits(int y) const { return rows_.data() + std::size_t(y) * rowWords_; }
+    const std::uint64_t* columnBits(int x) const { return columns_.data() + std::size_t(x) * columnWords_; }
 
 private:
-    template <class F>
-    static void Each(const std::uint64_t* words, int a, int b, F f) {
-        if (a > b)
-            return;
-        const int first = a / 64, last = b / 64;
-        for (int k = first; k <= last; ++k) {
-            std::uint64_t bits = words[k];
-            if (k == first)
-                bits &= ~std::uint64_t(0) << (a % 64);
-            if (k == last && b % 64 != 63)
-                bits &= (std::uint64_t(1) << (b % 64 + 1)) - 1;
-            for (; bits != 0; bits &= bits - 1)
-                f(k * 64 + std::countr_zero(bits));
-        }
-    }
-
     std::size_t rowWords_, columnWords_;
     std::vector<std::uint64_t> rows_, columns_;
 };

@@ -86,7 +86,7 @@ public:
     RegionGrower(const Bitmap& src, Bitmap& dst, bool watercolour, RenderContext& ctx)
         : src_(src), dst_(dst), ctx_(ctx), st_(ctx.settings), w_(src.width()), h_(src.height()),
           ground_(GroundFor(watercolour)), shade_(ground_.mean, 2 * st_.slot(4)), mask_(w_, h_, kWhite),
-          canvas_(mask_), watercolour_(watercolour), columns_(TransposedPicture(src)), unpainted_(w_, h_), maskRows_(w_, h_),
+          canvas_(mask_), watercolour_(watercolour), rows_(src, false), columns_(src, true), unpainted_(w_, h_), maskRows_(w_, h_),
           top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)) {
         canvas_.setBrush(kMarker);
     }
@@ -94,26 +94,15 @@ public:
     void run();
 
 private:
-    struct Run {
-        int current = 0, longest = 0;
-    };
-
     // Ring growth around (x, y); returns the radius at which it stopped.
     int grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus);
-    // An unpainted cell of a ring: within the tolerance it takes the seed colour in the mask and
-    // lengthens the run; painted cells neither extend nor break a run.
-    void visit(int cx, int cy, const std::uint8_t* s, const std::uint8_t* seed, int tol, Run& run) {
-        const int diff = std::abs(s[2] - seed[2]) + std::abs(s[1] - seed[1]) + std::abs(s[0] - seed[0]);
-        if (diff < tol) {
-            std::uint8_t* m = mask_.row(cy) + 3 * std::size_t(cx);
-            m[0] = seed[0];
-            m[1] = seed[1];
-            m[2] = seed[2];
-            maskRows_.mark(cx, cy);
-            run.longest = std::max(run.longest, ++run.current);
-        } else {
-            run.current = 0;
-        }
+    // A ring pixel within the tolerance takes the seed colour in the mask.
+    void take(int cx, int cy, const std::uint8_t* seed) {
+        std::uint8_t* m = mask_.row(cy) + 3 * std::size_t(cx);
+        m[0] = seed[0];
+        m[1] = seed[1];
+        m[2] = seed[2];
+        maskRows_.mark(cx, cy);
     }
     void paintPatch(int x, int y, const std::uint8_t* seed, int r);
     void gapFill();
@@ -133,7 +122,7 @@ private:
     Canvas canvas_;
     const bool watercolour_;
     std::int64_t painted_ = 0;
-    const Bitmap columns_; // the source transposed: the rings' left and right sides read rows of it
+    const ChunkedLines rows_, columns_; // the source by rows and by columns, for the rings' sides
     Unpainted unpainted_;  // white pixels of dst_
     MaskRows maskRows_;
     // Per column of a patch window: first and last marker row and the number of markers.
@@ -143,29 +132,21 @@ private:
 
 int RegionGrower::grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus) {
     const int p = st_.slot(1);
+    SeedTest near(seed);
     for (int r = 1; r <= rmax; ++r) {
         // Differences never exceed 765, so a larger tolerance admits everything alike.
-        const int tol = int(std::min<std::int64_t>(std::max(p / 8, p - r) + 1 + tolBonus, 1000));
-        Run top, bottom, left, right;
+        near.setTolerance(int(std::min<std::int64_t>(std::max(p / 8, p - r) + 1 + tolBonus, 1000)));
         const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w_ - 1);
         const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h_ - 1);
-        if (y - r >= 0) {
-            const std::uint8_t* s = src_.row(y - r);
-            unpainted_.inRow(y - r, x0, x1, [&](int c) { visit(c, y - r, s + 3 * c, seed, tol, top); });
-        }
-        if (y + r <= h_ - 1) {
-            const std::uint8_t* s = src_.row(y + r);
-            unpainted_.inRow(y + r, x0, x1, [&](int c) { visit(c, y + r, s + 3 * c, seed, tol, bottom); });
-        }
-        if (x - r >= 0) {
-            const std::uint8_t* s = columns_.row(x - r);
-            unpainted_.inColumn(x - r, y0, y1, [&](int row) { visit(x - r, row, s + 3 * row, seed, tol, left); });
-        }
-        if (x + r <= w_ - 1) {
-            const std::uint8_t* s = columns_.row(x + r);
-            unpainted_.inColumn(x + r, y0, y1, [&](int row) { visit(x + r, row, s + 3 * row, seed, tol, right); });
-        }
-        const int sum = top.longest + bottom.longest + left.longest + right.longest;
+        int sum = 0;
+        if (y - r >= 0)
+            sum += VisitSide(unpainted_.rowBits(y - r), rows_, y - r, x0, x1, near, [&](int c) { take(c, y - r, seed); });
+        if (y + r <= h_ - 1)
+            sum += VisitSide(unpainted_.rowBits(y + r), rows_, y + r, x0, x1, near, [&](int c) { take(c, y + r, seed); });
+        if (x - r >= 0)
+            sum += VisitSide(unpainted_.columnBits(x - r), columns_, x - r, y0, y1, near, [&](int row) { take(x - r, row, seed); });
+        if (x + r <= w_ - 1)
+            sum += VisitSide(unpainted_.columnBits(x + r), columns_, x + r, y0, y1, near, [&](int row) { take(x + r, row, seed); });
         if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
             return r;
     }
