@@ -14,28 +14,19 @@ namespace {
 constexpr Colour kMarker = MakeColour(255, 127, 0);
 constexpr int kCell = 32;
 
-bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
-// Calls f(x) for the pixels of a mask row between columns x0 and x1, left to right, that hold
-// the marker. The mask is mostly white, so the row is searched 16 bytes at a time for the
-// marker's green byte.
-template <class F>
-void ForEachMarker(const std::uint8_t* row, int x0, int x1, F f) {
-    if (x0 > x1)
-        return;
-    const std::uint8_t* p = row + 3 * std::size_t(x0);
-    const std::size_t n = 3 * std::size_t(x1 - x0 + 1);
-    auto check = [&](std::size_t k) {
-        if (k % 3 == 1 && p[k - 1] == 0 && p[k + 1] == 255)
-            f(x0 + int(k / 3));
-    };
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        for (unsigned bits = simd::MoveMask(simd::Load(p + i) == simd::Splat(127)); bits != 0; bits &= bits - 1)
-            check(i + std::size_t(std::countr_zero(bits)));
-    for (; i < n; ++i)
-        if (p[i] == 127)
-            check(i);
+bool IsMarker(const std::uint8_t* p) { return p[0] == 0 && p[1] == 127 && p[2] == 255; }
+
+// Set bits of a word (the build targets processors without a counting instruction).
+inline int Count(std::uint64_t v) {
+#if defined(__POPCNT__)
+    return std::popcount(v);
+#else
+    v -= (v >> 1) & 0x5555555555555555u;
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((v * 0x0101010101010101u) >> 56);
+#endif
 }
 
 // A seed colour and the tolerance of the current ring: which pixels of a chunk differ from the
@@ -103,25 +94,22 @@ int VisitSide(const std::uint64_t* unpainted, const ChunkedLines& lines, int lin
         }
         onHits(k, hits);
         if (misses == 0) {
-            current += std::popcount(hits);
+            current += Count(hits);
             longest = std::max(longest, current);
             continue;
         }
-        // The word in stretches ended by misses: the runs are the hits of each stretch.
-        int from = 0;
-        for (std::uint64_t m = misses; m != 0; m &= m - 1) {
-            const int q = std::countr_zero(m);
-            if (q > from) {
-                current += std::popcount(hits & Bits(from, q - 1));
-                longest = std::max(longest, current);
-            }
-            current = 0;
-            from = q + 1;
-        }
-        if (from < 64) {
-            current += std::popcount(hits & Bits(from, 63));
+        // Hits and painted pixels between misses: each such stretch holds one run, which the
+        // stretch at bit 0 carries on from the word before.
+        for (std::uint64_t rest = ~misses; rest != 0;) {
+            const std::uint64_t stretch = rest & ~(rest + (rest & (0 - rest)));
+            if ((stretch & 1) == 0)
+                current = 0;
+            current += Count(hits & stretch);
             longest = std::max(longest, current);
+            rest ^= stretch;
         }
+        if (misses >> 63)
+            current = 0;
     }
     return longest;
 }
@@ -213,13 +201,31 @@ ChunkedLines::ChunkedLines(const Bitmap& src, bool transposed)
     }
 }
 
+
+namespace {
+
+// Calls f(c) for the set bits of a line between columns a and b, left to right.
+template <class F>
+void ForEachBit(const std::uint64_t* bits, int a, int b, F f) {
+    if (a > b)
+        return;
+    for (int k = a / 64; k <= b / 64; ++k)
+        for (std::uint64_t word = bits[k] & Bits(k == a / 64 ? a % 64 : 0, k == b / 64 ? b % 64 : 63); word != 0;
+             word &= word - 1)
+            f(64 * k + std::countr_zero(word));
+}
+
+// Set bits of the values 0 .. 31.
+constexpr int kCount5[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
+
+} // namespace
+
 PatchGrowth::PatchGrowth(const Bitmap& src, int simplification)
-    : src_(src), w_(src.width()), h_(src.height()), simplification_(simplification), rows_(src, false),
-      columns_(src, true), unpaintedRows_(w_, h_, true), unpaintedColumns_(h_, w_, true), hits_(w_, h_, false),
-      fill_(w_, h_, false), hx0_(w_), hx1_(-1), hy0_(h_), hy1_(-1), mask_(w_, h_, kWhite), canvas_(mask_),
-      lo_(std::size_t(h_), w_), hi_(std::size_t(h_), -1), cellColumns_((w_ + kCell - 1) / kCell),
-      residue_(std::size_t(cellColumns_) * std::size_t((h_ + kCell - 1) / kCell), 0), top_(std::size_t(w_)),
-      bottom_(std::size_t(w_)), count_(std::size_t(w_)) {
+    : src_(src), w_(src.width()), h_(src.height()), words_((w_ + 63) / 64), simplification_(simplification),
+      rows_(src, false), columns_(src, true), unpaintedRows_(w_, h_, true), unpaintedColumns_(h_, w_, true),
+      hits_(w_, h_, false), hx0_(w_), hx1_(-1), hy0_(h_), hy1_(-1), fill_(w_, h_, false), green_(w_, h_, false),
+      mask_(w_, h_, kWhite), canvas_(mask_), left_(w_, h_, false), top_(std::size_t(w_)), bottom_(std::size_t(w_)),
+      count_(std::size_t(w_)) {
     canvas_.setBrush(kMarker);
 }
 
@@ -266,23 +272,20 @@ int PatchGrowth::grow(int x, int y, int rmax, std::int64_t bonus) {
     return rmax + 1;
 }
 
-// The hits into the mask, in the seed's colour; the bits are cleared.
+// The hits into the mask in the seed's colour, where they stay behind; the hit bits are cleared.
 void PatchGrowth::materialize() {
-    const int words = (w_ + 63) / 64;
     for (int row = hy0_; row <= hy1_; ++row) {
-        std::uint64_t* line = hits_.line(row);
+        std::uint64_t* h = hits_.line(row);
+        std::uint64_t* l = left_.line(row);
         std::uint8_t* m = mask_.row(row);
-        for (int k = hx0_ / 64; k <= hx1_ / 64 && k < words; ++k) {
-            for (std::uint64_t bits = line[k]; bits != 0; bits &= bits - 1) {
-                const int c = 64 * k + std::countr_zero(bits);
-                std::uint8_t* px = m + 3 * std::size_t(c);
-                if (IsWhite(px))
-                    ++residue_[std::size_t(row / kCell) * std::size_t(cellColumns_) + std::size_t(c / kCell)];
-                std::copy_n(seed_, 3, px);
-                lo_[std::size_t(row)] = std::min(lo_[std::size_t(row)], c);
-                hi_[std::size_t(row)] = std::max(hi_[std::size_t(row)], c);
-            }
-            line[k] = 0;
+        for (int k = hx0_ / 64; k <= hx1_ / 64; ++k) {
+            if (h[k] == 0)
+                continue;
+            leftCount_ += Count(h[k] & ~l[k]);
+            l[k] |= h[k];
+            for (std::uint64_t bits = h[k]; bits != 0; bits &= bits - 1)
+                std::copy_n(seed_, 3, m + 3 * std::size_t(64 * k + std::countr_zero(bits)));
+            h[k] = 0;
         }
     }
     hx0_ = w_;
@@ -293,15 +296,24 @@ void PatchGrowth::materialize() {
 
 void PatchGrowth::keepMarks() { materialize(); }
 
-bool PatchGrowth::residueNear(int x0, int x1, int y0, int y1) const {
-    x0 = std::max(x0, 0) / kCell;
-    x1 = std::min(x1, w_ - 1) / kCell;
-    y0 = std::max(y0, 0) / kCell;
-    y1 = std::min(y1, h_ - 1) / kCell;
-    for (int cy = y0; cy <= y1; ++cy)
-        for (int cx = x0; cx <= x1; ++cx)
-            if (residue_[std::size_t(cy) * std::size_t(cellColumns_) + std::size_t(cx)] != 0)
-                return true;
+// Whether marks left behind near the window could join the patch (the seed's colour), count as
+// its green (green 127) or already be marker pixels: then the patch is found in the mask.
+bool PatchGrowth::needsMask(int x, int y, int r) const {
+    if (seed_[1] == 127)
+        return true;
+    if (leftCount_ == 0)
+        return false;
+    const int a = std::max(x - r - 2, 0), b = std::min(x + r + 2, w_ - 1);
+    for (int row = std::max(y - r - 2, 0); row <= std::min(y + r + 2, h_ - 1); ++row) {
+        const std::uint8_t* m = mask_.row(row);
+        bool found = false;
+        ForEachBit(left_.line(row), a, b, [&](int c) {
+            const std::uint8_t* p = m + 3 * std::size_t(c);
+            found = found || p[1] == 127 || (p[0] == seed_[0] && p[1] == seed_[1] && p[2] == seed_[2]);
+        });
+        if (found)
+            return true;
+    }
     return false;
 }
 
@@ -316,13 +328,74 @@ const GrownPatch& PatchGrowth::patch(int x, int y, int r) {
     hx1_ = std::max(hx1_, x);
     hy0_ = std::min(hy0_, y);
     hy1_ = std::max(hy1_, y);
-    // Marks left in the mask nearby, or a seed colour that passes for the marker's green, need
-    // the mask itself.
-    if (seed_[1] != 127 && !residueNear(x - r - 2, x + r + 2, y - r - 2, y + r + 2))
-        fastPatch(x, y, r);
-    else
-        slowPatch(x, y, r);
+    if (needsMask(x, y, r)) {
+        slowFill(x, y, r);
+        finish(x, y, r, green_);
+    } else {
+        fastFill(x, y);
+        finish(x, y, r, fill_);
+    }
     return patch_;
+}
+
+// The fill on bits: the hits joined to the seed side by side or one above the other, moved into
+// the fill bits run by run.
+void PatchGrowth::fastFill(int x, int y) {
+    spans_.clear();
+    stack_.clear();
+    auto take = [&](int row, int c) {
+        std::uint64_t* h = hits_.line(row);
+        std::uint64_t* f = fill_.line(row);
+        const int a = RunStart(h, c), b = RunEnd(h, words_, c);
+        for (int k = a / 64; k <= b / 64; ++k) {
+            const std::uint64_t run = Bits(k == a / 64 ? a % 64 : 0, k == b / 64 ? b % 64 : 63);
+            h[k] &= ~run;
+            f[k] |= run;
+        }
+        spans_.push_back({row, a, b});
+        stack_.push_back({row, a, b});
+        return b;
+    };
+    take(y, x);
+    while (!stack_.empty()) {
+        const RowSpan s = stack_.back();
+        stack_.pop_back();
+        for (const int row : {s.row - 1, s.row + 1}) {
+            if (row < 0 || row >= h_)
+                continue;
+            for (int c = NextSet(hits_.line(row), s.a, s.b); c >= 0; c = NextSet(hits_.line(row), c, s.b))
+                c = take(row, c) + 2; // the column after a run is no hit
+        }
+    }
+}
+
+// The fill in the mask, with the marks left behind: the marker pixels of the window become the
+// fill bits, its pixels of green 127 the green bits.
+void PatchGrowth::slowFill(int x, int y, int r) {
+    materialize();
+    canvas_.FloodFill(x, y, MakeColour(seed_[2], seed_[1], seed_[0]));
+    spans_.clear();
+    const int bx0 = std::max(x - r, 0), bx1 = std::min(w_ - 1, x + r);
+    for (int row = std::max(y - r, 0); row <= std::min(h_ - 1, y + r); ++row) {
+        const std::uint8_t* m = mask_.row(row);
+        ForEachBit(left_.line(row), bx0, bx1, [&](int c) {
+            const std::uint8_t* p = m + 3 * std::size_t(c);
+            if (p[1] != 127)
+                return;
+            green_.set(row, c);
+            if (!IsMarker(p))
+                return;
+            fill_.set(row, c);
+            if (!spans_.empty() && spans_.back().row == row && spans_.back().b == c - 1)
+                spans_.back().b = c;
+            else
+                spans_.push_back({row, c, c});
+            hx0_ = std::min(hx0_, c);
+            hx1_ = std::max(hx1_, c);
+            hy0_ = std::min(hy0_, row);
+            hy1_ = std::max(hy1_, row);
+        });
+    }
 }
 
 // The bounding box as a column-by-column walk finds it: a column (row) below the minimum
@@ -353,15 +426,12 @@ void PatchGrowth::boundingBox(int bx0, int bx1, int& minX, int& maxX, int& minY,
 }
 
 void PatchGrowth::addInterior(int row, int a, int b) {
-    std::vector<RowSpan>& spans = patch_.interior;
-    if (!spans.empty() && spans.back().row == row && spans.back().b == a - 1)
-        spans.back().b = b;
-    else
-        spans.push_back({row, a, b});
-    for (int c = a; c <= b; ++c) {
-        unpaintedRows_.clear(row, c);
+    patch_.interior.push_back({row, a, b});
+    std::uint64_t* u = unpaintedRows_.line(row);
+    for (int k = a / 64; k <= b / 64; ++k)
+        u[k] &= ~Bits(k == a / 64 ? a % 64 : 0, k == b / 64 ? b % 64 : 63);
+    for (int c = a; c <= b; ++c)
         unpaintedColumns_.clear(c, row);
-    }
     painted_ += b - a + 1;
 }
 
@@ -375,38 +445,28 @@ void PatchGrowth::addBleed(int row, int c) {
     unpaintedColumns_.clear(c, row);
 }
 
-// The patch from the bits alone: the mask around holds nothing.
-void PatchGrowth::fastPatch(int x, int y, int r) {
-    const int words = (w_ + 63) / 64;
-    // The fill: the hits joined to the seed side by side or one above the other, moved into the
-    // fill bits run by run.
-    spans_.clear();
-    stack_.clear();
-    auto take = [&](int row, int c) {
-        std::uint64_t* h = hits_.line(row);
-        std::uint64_t* f = fill_.line(row);
-        const int a = RunStart(h, c), b = RunEnd(h, words, c);
-        for (int k = a / 64; k <= b / 64; ++k) {
-            const std::uint64_t run = Bits(k == a / 64 ? a % 64 : 0, k == b / 64 ? b % 64 : 63);
-            h[k] &= ~run;
-            f[k] |= run;
-        }
-        spans_.push_back({row, a, b});
-        stack_.push_back({row, a, b});
-        return b;
-    };
-    take(y, x);
-    while (!stack_.empty()) {
-        const RowSpan s = stack_.back();
-        stack_.pop_back();
-        for (const int row : {s.row - 1, s.row + 1}) {
-            if (row < 0 || row >= h_)
-                continue;
-            for (int c = NextSet(hits_.line(row), s.a, s.b); c >= 0; c = NextSet(hits_.line(row), c, s.b))
-                c = take(row, c) + 2; // the column after a run is no hit
-        }
+// Whitens the marks left behind in columns a .. b of a mask row.
+void PatchGrowth::whitenLeft(int row, int a, int b) {
+    a = std::max(a, 0);
+    b = std::min(b, w_ - 1);
+    if (a > b)
+        return;
+    std::uint64_t* l = left_.line(row);
+    std::uint8_t* m = mask_.row(row);
+    for (int k = a / 64; k <= b / 64; ++k) {
+        const std::uint64_t bits = l[k] & Bits(k == a / 64 ? a % 64 : 0, k == b / 64 ? b % 64 : 63);
+        if (bits == 0)
+            continue;
+        leftCount_ -= Count(bits);
+        l[k] &= ~bits;
+        for (std::uint64_t rest = bits; rest != 0; rest &= rest - 1)
+            std::memset(m + 3 * std::size_t(64 * k + std::countr_zero(rest)), 255, 3);
     }
+}
 
+// Colour sums, box, interior and bleed of the fill, then the window whitened. `green` holds
+// the pixels of green 127 the bleed counts.
+void PatchGrowth::finish(int x, int y, int r, const BitLines& green) {
     // Colour sums and, per column, the first and last patch rows.
     const int bx0 = std::max(x - r, 0), bx1 = std::min(w_ - 1, x + r);
     std::fill(count_.begin() + bx0, count_.begin() + bx1 + 1, 0);
@@ -432,143 +492,64 @@ void PatchGrowth::fastPatch(int x, int y, int r) {
     // Interior: the patch pixels inside the box (which the maxima of 1 can leave beyond a
     // one-pixel-wide picture).
     const int px1 = std::min(maxX, w_ - 1), py1 = std::min(maxY, h_ - 1);
-    std::sort(spans_.begin(), spans_.end(), [](const RowSpan& a, const RowSpan& b) {
-        return a.row != b.row ? a.row < b.row : a.a < b.a;
-    });
     for (const RowSpan& s : spans_)
         if (s.row >= minY && s.row <= py1 && std::max(s.a, minX) <= std::min(s.b, px1))
             addInterior(s.row, std::max(s.a, minX), std::min(s.b, px1));
 
-    // Bleed: pixels of neither the patch nor the hits with at least 8 patch pixels around them
-    // in a 5 x 5 window. Only pixels within two of the patch can have any.
+    // Bleed: white pixels with at least 8 green pixels around them in a 5 x 5 window. Only
+    // pixels within two of a green one can have any.
     const int cx0 = minX + 2, cx1 = maxX - 2, cy0 = minY + 2, cy1 = maxY - 2;
-    if (cx0 <= cx1 && cy0 <= cy1) {
-        for (int row = cy0; row <= cy1; ++row) {
-            for (int c = cx0; c <= cx1; c += 64) {
-                std::uint64_t near = 0;
-                for (int dy = -2; dy <= 2; ++dy) {
-                    const std::uint64_t* f = fill_.line(row + dy);
-                    const std::uint64_t lo = Get64(f, words, c - 2), hi = Get64(f, words, c + 62);
-                    near |= lo | (lo >> 1 | hi << 63) | (lo >> 2 | hi << 62) | (lo >> 3 | hi << 61) | (lo >> 4 | hi << 60);
-                }
-                std::uint64_t candidates =
-                    near & ~(Get64(hits_.line(row), words, c) | Get64(fill_.line(row), words, c));
-                if (cx1 - c < 63)
-                    candidates &= Bits(0, cx1 - c);
-                for (; candidates != 0; candidates &= candidates - 1) {
-                    const int cc = c + std::countr_zero(candidates);
-                    int around = 0;
-                    for (int dy = -2; dy <= 2; ++dy)
-                        around += std::popcount(Get64(fill_.line(row + dy), words, cc - 2) & 31);
-                    if (around >= 8)
-                        addBleed(row, cc);
-                }
+    for (int row = cy0; row <= cy1 && cx0 <= cx1; ++row) {
+        const std::uint64_t* g[5];
+        for (int dy = 0; dy < 5; ++dy)
+            g[dy] = green.line(row + dy - 2);
+        auto around = [&](int k) {
+            return k < 0 || k >= words_ ? std::uint64_t(0) : g[0][k] | g[1][k] | g[2][k] | g[3][k] | g[4][k];
+        };
+        const std::uint64_t* h = hits_.line(row);
+        const std::uint64_t* f = fill_.line(row);
+        const std::uint64_t* l = left_.line(row);
+        std::uint64_t before = around(cx0 / 64 - 1), here = around(cx0 / 64);
+        for (int k = cx0 / 64; k <= cx1 / 64; ++k) {
+            const std::uint64_t after = around(k + 1);
+            const std::uint64_t near = here | here << 1 | before >> 63 | here << 2 | before >> 62 | here >> 1 |
+                                       after << 63 | here >> 2 | after << 62;
+            std::uint64_t white = near & ~(h[k] | f[k] | l[k]) &
+                                  Bits(k == cx0 / 64 ? cx0 % 64 : 0, k == cx1 / 64 ? cx1 % 64 : 63);
+            for (; white != 0; white &= white - 1) {
+                const int c = 64 * k + std::countr_zero(white);
+                int n = 0;
+                for (int dy = 0; dy < 5; ++dy)
+                    n += kCount5[Get64(g[dy], words_, c - 2) & 31];
+                if (n >= 8)
+                    addBleed(row, c);
             }
+            before = here;
+            here = after;
         }
     }
 
-    // The hits and the fill lie in the box of the hits.
+    // The window whitened: the hits and the fill lie in their box, the green bits read from the
+    // mask in the window, and the marks left behind are whitened in the mask.
     for (int row = hy0_; row <= hy1_; ++row) {
-        std::uint64_t* h = hits_.line(row);
-        std::uint64_t* f = fill_.line(row);
+        std::uint64_t* hr = hits_.line(row);
+        std::uint64_t* fr = fill_.line(row);
         for (int k = hx0_ / 64; k <= hx1_ / 64; ++k)
-            h[k] = f[k] = 0;
+            hr[k] = fr[k] = 0;
     }
+    if (&green == &green_)
+        for (int row = std::max(y - r, 0); row <= std::min(h_ - 1, y + r); ++row) {
+            std::uint64_t* gr = green_.line(row);
+            for (int k = bx0 / 64; k <= bx1 / 64; ++k)
+                gr[k] = 0;
+        }
     hx0_ = w_;
     hx1_ = -1;
     hy0_ = h_;
     hy1_ = -1;
-}
-
-// Whitens columns a .. b of a mask row (clipped to the picture), keeping the row's stretch and
-// the cells' counts.
-void PatchGrowth::whitenMask(int row, int a, int b) {
-    a = std::max(a, 0);
-    b = std::min(b, w_ - 1);
-    int& lo = lo_[std::size_t(row)];
-    int& hi = hi_[std::size_t(row)];
-    const int c0 = std::max(a, lo), c1 = std::min(b, hi);
-    if (c0 > c1)
-        return;
-    std::uint8_t* m = mask_.row(row);
-    int* cells = residue_.data() + std::size_t(row / kCell) * std::size_t(cellColumns_);
-    for (int c = c0; c <= c1; ++c)
-        if (!IsWhite(m + 3 * std::size_t(c)))
-            --cells[c / kCell];
-    std::memset(m + 3 * std::size_t(c0), 255, 3 * std::size_t(c1 - c0 + 1));
-    if (a <= lo && b >= hi) {
-        lo = w_;
-        hi = -1;
-    } else if (a <= lo) {
-        lo = b + 1;
-    } else if (b >= hi) {
-        hi = a - 1;
-    }
-}
-
-// The patch through the mask, which holds marks of earlier seeds nearby.
-void PatchGrowth::slowPatch(int x, int y, int r) {
-    materialize();
-    canvas_.FloodFill(x, y, MakeColour(seed_[2], seed_[1], seed_[0]));
-
-    // Colour sums of the marker pixels in the window, and per column the first and last marker
-    // rows; only the stretch of each row that holds colour is searched.
-    const int bx0 = std::max(x - r, 0), bx1 = std::min(w_ - 1, x + r);
-    const int by0 = std::max(y - r, 0), by1 = std::min(h_ - 1, y + r);
-    std::fill(count_.begin() + bx0, count_.begin() + bx1 + 1, 0);
-    for (int row = by0; row <= by1; ++row) {
-        const std::uint8_t* s = src_.row(row);
-        ForEachMarker(mask_.row(row), std::max(bx0, lo_[std::size_t(row)]), std::min(bx1, hi_[std::size_t(row)]),
-                      [&](int c) {
-                          patch_.sumB += s[3 * c];
-                          patch_.sumG += s[3 * c + 1];
-                          patch_.sumR += s[3 * c + 2];
-                          ++patch_.count;
-                          if (count_[std::size_t(c)]++ == 0)
-                              top_[std::size_t(c)] = row;
-                          bottom_[std::size_t(c)] = row;
-                      });
-    }
-    int minX, maxX, minY, maxY;
-    boundingBox(bx0, bx1, minX, maxX, minY, maxY);
-
-    const int px1 = std::min(maxX, w_ - 1), py1 = std::min(maxY, h_ - 1);
-    for (int row = minY; row <= py1; ++row)
-        ForEachMarker(mask_.row(row), std::max(minX, lo_[std::size_t(row)]), std::min(px1, hi_[std::size_t(row)]),
-                      [&](int c) { addInterior(row, c, c); });
-
-    // Bleed: white mask pixels with at least 8 pixels of green 127 around them in a 5 x 5
-    // window, counted with sliding column sums.
-    const int cx0 = minX + 2, cx1 = maxX - 2, cy0 = minY + 2, cy1 = maxY - 2;
-    if (cx0 <= cx1 && cy0 <= cy1) {
-        const int span = cx1 - cx0 + 5; // columns cx0 - 2 .. cx1 + 2
-        bleedColumns_.assign(std::size_t(span), 0);
-        auto addRow = [&](int row, int sign) {
-            const std::uint8_t* m = mask_.row(row) + std::size_t(cx0 - 2) * 3;
-            for (int i = 0; i < span; ++i)
-                bleedColumns_[std::size_t(i)] += sign * (m[i * 3 + 1] == 127);
-        };
-        for (int row = cy0 - 2; row <= cy0 + 1; ++row)
-            addRow(row, 1);
-        for (int row = cy0; row <= cy1; ++row) {
-            addRow(row + 2, 1);
-            const std::uint8_t* m = mask_.row(row);
-            const int* col = bleedColumns_.data();
-            int window = col[0] + col[1] + col[2] + col[3];
-            for (int c = cx0; c <= cx1; ++c) {
-                const int i = c - cx0;
-                window += col[i + 4];
-                // The centre is white, so it never counts itself.
-                if (window >= 8 && IsWhite(m + c * 3))
-                    addBleed(row, c);
-                window -= col[i];
-            }
-            addRow(row - 2, -1);
-        }
-    }
-
-    for (int row = std::max(y - r - 1, 0); row <= std::min(y + r, h_ - 1); ++row)
-        whitenMask(row, x - r - 1, x + r);
+    if (leftCount_ > 0)
+        for (int row = std::max(y - r - 1, 0); row <= std::min(y + r, h_ - 1); ++row)
+            whitenLeft(row, x - r - 1, x + r);
 }
 
 } // namespace limner

@@ -85,36 +85,33 @@ public:
     std::int64_t painted() const { return painted_; }
 
 private:
-    void markSeed();
     void materialize();
-    bool residueNear(int x0, int x1, int y0, int y1) const;
-    void fastPatch(int x, int y, int r);
-    void slowPatch(int x, int y, int r);
+    bool needsMask(int x, int y, int r) const;
+    void fastFill(int x, int y);
+    void slowFill(int x, int y, int r);
+    void finish(int x, int y, int r, const BitLines& green);
     void boundingBox(int bx0, int bx1, int& minX, int& maxX, int& minY, int& maxY) const;
     void addInterior(int row, int a, int b);
     void addBleed(int row, int c);
-    void whitenMask(int row, int a, int b);
+    void whitenLeft(int row, int a, int b);
 
     const Bitmap& src_;
-    const int w_, h_, simplification_;
+    const int w_, h_, words_, simplification_;
     std::uint8_t seed_[3] = {0, 0, 0};
     // The source by rows and by columns, for the rings' sides.
     const ChunkedLines rows_, columns_;
     BitLines unpaintedRows_, unpaintedColumns_; // pixels no patch has painted
-    BitLines hits_;                             // marks of the seed being grown, by rows
-    BitLines fill_;                             // the patch's pixels, by rows
-    int hx0_, hx1_, hy0_, hy1_; // the box of the marks
-    // The scratch mask, white where nothing is left behind, and per row the stretch outside
-    // which it is white.
+    BitLines hits_;                             // marks of the seed being grown
+    int hx0_, hx1_, hy0_, hy1_;                 // the box of the marks
+    BitLines fill_;                             // the patch: marks joined to the seed
+    BitLines green_;                            // mask pixels of green 127, when read from the mask
+    // The scratch mask: white but for the marks left behind, which `left_` holds as bits.
     Bitmap mask_;
     Canvas canvas_;
-    std::vector<int> lo_, hi_;
-    // Per 32 x 32 cell, the mask's pixels that are not white.
-    int cellColumns_;
-    std::vector<int> residue_;
+    BitLines left_;
+    std::int64_t leftCount_ = 0;
     // Per column of a patch window: first and last patch row and the number of patch pixels.
     std::vector<int> top_, bottom_, count_;
-    std::vector<int> bleedColumns_;
     std::vector<RowSpan> stack_, spans_;
     GrownPatch patch_;
     std::int64_t painted_ = 0;
