@@ -64,6 +64,16 @@ inline U8x16 AbsDiff(U8x16 a, U8x16 b) {
 #endif
 }
 
+// a + b per byte, at most 255.
+inline U8x16 AddSaturated(U8x16 a, U8x16 b) {
+#if defined(__SSE2__)
+    return (U8x16)_mm_adds_epu8((__m128i)a, (__m128i)b);
+#else
+    U8x16 s = a + b;
+    return s < a ? U8x16{} - 1 : s;
+#endif
+}
+
 // Bit k set when byte k has its top bit set.
 inline unsigned MoveMask(U8x16 v) {
 #if defined(__SSE2__)

@@ -36,39 +36,68 @@ public:
     explicit SeedTest(const std::uint8_t* seed)
         : b_(simd::Splat(seed[0])), g_(simd::Splat(seed[1])), r_(simd::Splat(seed[2])) {}
 
-    // Differences never exceed 765: every tolerance above admits every pixel.
+    // Differences never exceed 765: every tolerance above admits every pixel. Up to 255 the
+    // sums can stop at 255 and stay in bytes.
     void setTolerance(int tol) {
         all_ = tol > 765;
+        small_ = tol <= 255;
+        none_ = tol <= 0;
         const std::int16_t t = std::int16_t(std::min(tol, 1000));
         tol_ = simd::I16x8{t, t, t, t, t, t, t, t};
+        below_ = simd::Splat(std::uint8_t(std::clamp(tol - 1, 0, 255)));
     }
 
-    // Bits 0 .. 15 set for the pixels of the chunk close enough.
-    unsigned near(const std::uint8_t* chunk) const {
+    // Bits 0 .. 63 set for the pixels of the four chunks at `chunks` close enough, among those
+    // of `open` (others may be set too).
+    std::uint64_t near(const std::uint8_t* chunks, std::uint64_t open) const {
+        if (all_)
+            return ~std::uint64_t(0);
+        if (none_)
+            return 0;
+        return small_ ? nearIn<true>(chunks, open) : nearIn<false>(chunks, open);
+    }
+
+private:
+    template <bool Small>
+    unsigned nearChunk(const std::uint8_t* chunk) const {
         const simd::U8x16 db = simd::AbsDiff(simd::Load(chunk), b_);
         const simd::U8x16 dg = simd::AbsDiff(simd::Load(chunk + 16), g_);
         const simd::U8x16 dr = simd::AbsDiff(simd::Load(chunk + 32), r_);
+        if (Small)
+            return simd::MoveMask((simd::U8x16)(simd::AddSaturated(simd::AddSaturated(db, dg), dr) <= below_));
         const simd::I16x8 lo = simd::WidenLow(db) + simd::WidenLow(dg) + simd::WidenLow(dr);
         const simd::I16x8 hi = simd::WidenHigh(db) + simd::WidenHigh(dg) + simd::WidenHigh(dr);
         return simd::MoveMask(simd::Narrow((simd::I16x8)(lo < tol_), (simd::I16x8)(hi < tol_)));
     }
-    bool admitsAll() const { return all_; }
+    template <bool Small>
+    std::uint64_t nearIn(const std::uint8_t* chunks, std::uint64_t open) const {
+        std::uint64_t n = 0;
+        if (open & 0xFFFFu)
+            n |= nearChunk<Small>(chunks);
+        if (open & 0xFFFF0000u)
+            n |= std::uint64_t(nearChunk<Small>(chunks + 48)) << 16;
+        if (open & 0xFFFF00000000u)
+            n |= std::uint64_t(nearChunk<Small>(chunks + 96)) << 32;
+        if (open & 0xFFFF000000000000u)
+            n |= std::uint64_t(nearChunk<Small>(chunks + 144)) << 48;
+        return n;
+    }
 
-private:
     simd::U8x16 b_, g_, r_;
     simd::I16x8 tol_{};
-    bool all_ = false;
+    simd::U8x16 below_{};
+    bool all_ = false, small_ = false, none_ = false;
 };
 
 // Bits lo .. hi of a word (0 <= lo <= hi <= 63).
 inline std::uint64_t Bits(int lo, int hi) { return (~std::uint64_t(0) << lo) & (~std::uint64_t(0) >> (63 - hi)); }
 
 // One side of a ring: the unpainted pixels a .. b of a line (a row or a column), in order, whose
-// bits `unpainted` holds. Those close to the seed are the side's hits, handed over a word at a
+// bits `unpainted` holds and whose colours `chunks` holds. Those close to the seed are the side's hits, handed over a word at a
 // time as onHits(k, bits of word k); returns the longest run of hits, where painted pixels
 // neither lengthen nor break a run.
 template <class OnHits>
-int VisitSide(const std::uint64_t* unpainted, const ChunkedLines& lines, int line, int a, int b, const SeedTest& seed,
+int VisitSide(const std::uint64_t* unpainted, const std::uint8_t* chunks, int a, int b, const SeedTest seed,
               OnHits onHits) {
     int current = 0, longest = 0;
     if (a > b)
@@ -79,13 +108,7 @@ int VisitSide(const std::uint64_t* unpainted, const ChunkedLines& lines, int lin
             unpainted[k] & Bits(k == first ? a % 64 : 0, k == last ? b % 64 : 63);
         if (open == 0)
             continue;
-        std::uint64_t near = ~std::uint64_t(0);
-        if (!seed.admitsAll()) {
-            near = 0;
-            for (int j = 0; j < 4; ++j)
-                if ((open >> (16 * j)) & 0xFFFF)
-                    near |= std::uint64_t(seed.near(lines.chunk(line, 4 * k + j))) << (16 * j);
-        }
+        const std::uint64_t near = seed.near(chunks + 192 * std::size_t(k), open);
         const std::uint64_t hits = open & near, misses = open & ~near;
         if (hits == 0) {
             if (misses != 0)
@@ -259,13 +282,13 @@ int PatchGrowth::grow(int x, int y, int rmax, std::int64_t bonus) {
         const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h_ - 1);
         int sum = 0;
         if (y - r >= 0)
-            sum += VisitSide(unpaintedRows_.line(y - r), rows_, y - r, x0, x1, near, rowHits(y - r));
+            sum += VisitSide(unpaintedRows_.line(y - r), rows_.chunk(y - r, 0), x0, x1, near, rowHits(y - r));
         if (y + r <= h_ - 1)
-            sum += VisitSide(unpaintedRows_.line(y + r), rows_, y + r, x0, x1, near, rowHits(y + r));
+            sum += VisitSide(unpaintedRows_.line(y + r), rows_.chunk(y + r, 0), x0, x1, near, rowHits(y + r));
         if (x - r >= 0)
-            sum += VisitSide(unpaintedColumns_.line(x - r), columns_, x - r, y0, y1, near, columnHits(x - r));
+            sum += VisitSide(unpaintedColumns_.line(x - r), columns_.chunk(x - r, 0), y0, y1, near, columnHits(x - r));
         if (x + r <= w_ - 1)
-            sum += VisitSide(unpaintedColumns_.line(x + r), columns_, x + r, y0, y1, near, columnHits(x + r));
+            sum += VisitSide(unpaintedColumns_.line(x + r), columns_.chunk(x + r, 0), y0, y1, near, columnHits(x + r));
         if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
             return r;
     }
