@@ -25,17 +25,20 @@ constexpr Colour kCream = MakeColour(255, 255, 240);
 constexpr Colour kProgressLine = MakeColour(128, 190, 255);
 
 // An ink pixel of the stamp: its place, its transparency (the stamp's red, 0 = full ink) and
-// whether the tint reaches it (the stamp's outer ring is never tinted).
+// whether the tint reaches it (the stamp's outer ring is never tinted); its byte offsets from
+// the stamp's top-left pixel in the candidate and in the pictures.
 struct InkPixel {
     int i, j, a;
     bool tinted;
+    std::size_t candidate;
+    std::ptrdiff_t picture;
 };
 
 // The stamp and the picture of the painting under it.
 class Stamp {
 public:
-    // The first stamp: the pencil stamp stretched to s x s.
-    Stamp(const Bitmap& pencil, int s) : s1_(s, s, kWhite), s2_(s, s, kWhite) {
+    // The first stamp: the pencil stamp stretched to s x s, for pictures of `stride` bytes a row.
+    Stamp(const Bitmap& pencil, int s, std::size_t stride) : s1_(s, s, kWhite), s2_(s, s, kWhite), stride_(stride) {
         s1_.copyRect({0, 0, s, s}, pencil, {0, 0, pencil.width(), pencil.height()});
         collectInk();
         mapWindow();
@@ -101,7 +104,9 @@ private:
             const std::uint8_t* p = s1_.row(j);
             for (int i = 0; i < w; ++i, p += 3)
                 if (p[2] < 250)
-                    ink_.push_back({i, j, p[2], i > 0 && j > 0 && i < w - 1 && j < h - 1});
+                    ink_.push_back({i, j, p[2], i > 0 && j > 0 && i < w - 1 && j < h - 1,
+                                    3 * (std::size_t(j) * std::size_t(w) + std::size_t(i)),
+                                    std::ptrdiff_t(j) * std::ptrdiff_t(stride_) + 3 * i});
         }
     }
 
@@ -115,6 +120,7 @@ private:
     }
 
     Bitmap s1_, s2_;
+    std::size_t stride_;
     std::vector<InkPixel> ink_;
     std::vector<int> columnMap_, rowMap_;
 };
@@ -241,7 +247,7 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
     DrawGradientStrokes(src, strokes, 4, 20, 180, ctx);
 
     const Bitmap& pencil = PicturesOf(ctx).pencilStamp();
-    Stamp stamp(pencil, s);
+    Stamp stamp(pencil, s, dst.stride());
     Rng& rng = ctx.rng;
     std::int64_t cnt = 0;
 
@@ -271,16 +277,30 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
         const int half = stamp.half(), left = x - half, top = y - half;
         const std::vector<InkPixel>& ink = stamp.ink();
         // The photograph's mean colour under the stamp's ink, inside the picture's interior.
+        // A stamp wholly inside needs no test per pixel.
+        const bool inside = left >= 1 && top >= 1 && left + stamp.size() - 1 <= w - 2 && top + stamp.size() - 1 <= h - 2;
+        const std::ptrdiff_t origin = inside ? std::ptrdiff_t(top) * std::ptrdiff_t(dst.stride()) + 3 * left : 0;
         std::int64_t sum[3] = {0, 0, 0}, count = 0;
-        for (const InkPixel& p : ink) {
-            const int px = left + p.i, py = top + p.j;
-            if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
-                continue;
-            const std::uint8_t* c = src.row(py) + std::size_t(px) * 3;
-            sum[0] += c[0];
-            sum[1] += c[1];
-            sum[2] += c[2];
-            ++count;
+        if (inside) {
+            const std::uint8_t* s0 = src.data() + origin;
+            for (const InkPixel& p : ink) {
+                const std::uint8_t* c = s0 + p.picture;
+                sum[0] += c[0];
+                sum[1] += c[1];
+                sum[2] += c[2];
+            }
+            count = std::int64_t(ink.size());
+        } else {
+            for (const InkPixel& p : ink) {
+                const int px = left + p.i, py = top + p.j;
+                if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
+                    continue;
+                const std::uint8_t* c = src.row(py) + std::size_t(px) * 3;
+                sum[0] += c[0];
+                sum[1] += c[1];
+                sum[2] += c[2];
+                ++count;
+            }
         }
         int mean[3] = {0, 0, 0};
         if (count > 0)
@@ -290,18 +310,38 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
         Bitmap& candidate = stamp.candidate();
         stamp.copyWindow(dst, left, top);
         std::int64_t before = 0, after = 0;
-        for (const InkPixel& p : ink) {
-            std::uint8_t* c = candidate.row(p.j) + std::size_t(p.i) * 3;
-            if (p.tinted)
-                for (int k = 2; k >= 0; --k)
-                    c[k] = std::uint8_t((c[k] * p.a + (255 - p.a) * mean[k]) >> 8);
-            const int px = left + p.i, py = top + p.j;
-            if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
-                continue;
-            const std::uint8_t* o = src.row(py) + std::size_t(px) * 3;
-            const std::uint8_t* d = dst.row(py) + std::size_t(px) * 3;
-            before += std::abs(o[0] - d[0]) + std::abs(o[1] - d[1]) + std::abs(o[2] - d[2]);
-            after += std::abs(o[0] - c[0]) + std::abs(o[1] - c[1]) + std::abs(o[2] - c[2]);
+        auto tint = [&](std::uint8_t* c, int a) {
+            c[2] = std::uint8_t((c[2] * a + (255 - a) * mean[2]) >> 8);
+            c[1] = std::uint8_t((c[1] * a + (255 - a) * mean[1]) >> 8);
+            c[0] = std::uint8_t((c[0] * a + (255 - a) * mean[0]) >> 8);
+        };
+        auto difference = [](const std::uint8_t* p, const std::uint8_t* q) {
+            return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+        };
+        if (inside) {
+            const std::uint8_t* s0 = src.data() + origin;
+            const std::uint8_t* d0 = dst.data() + origin;
+            std::uint8_t* c0 = candidate.data();
+            for (const InkPixel& p : ink) {
+                std::uint8_t* c = c0 + p.candidate;
+                if (p.tinted)
+                    tint(c, p.a);
+                const std::uint8_t* o = s0 + p.picture;
+                before += difference(o, d0 + p.picture);
+                after += difference(o, c);
+            }
+        } else {
+            for (const InkPixel& p : ink) {
+                std::uint8_t* c = candidate.row(p.j) + std::size_t(p.i) * 3;
+                if (p.tinted)
+                    tint(c, p.a);
+                const int px = left + p.i, py = top + p.j;
+                if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
+                    continue;
+                const std::uint8_t* o = src.row(py) + std::size_t(px) * 3;
+                before += difference(o, dst.row(py) + std::size_t(px) * 3);
+                after += difference(o, c);
+            }
         }
         if ((before >> 10) * accept > after)
             dst.draw(candidate, left, top);
