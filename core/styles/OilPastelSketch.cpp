@@ -9,6 +9,7 @@
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
 #include "styles/GradientStrokes.h"
+#include "styles/ProbeLookahead.h"
 #include "styles/SketchSupport.h"
 #include "styles/StylePictures.h"
 
@@ -127,11 +128,12 @@ private:
 
 // Picks a spot whose red differs from the painting's by at least `minimum`. When a long run of
 // draws finds nothing, the picture is scanned: with no such spot left, false ends the painting.
-bool PickPosition(const Bitmap& src, const Bitmap& dst, int minimum, Rng& rng, int& x, int& y) {
+bool PickPosition(const Bitmap& src, const Bitmap& dst, int minimum, Rng& rng, ProbeLookahead& ahead, int& x, int& y) {
     const int w = src.width(), h = src.height();
     const std::int64_t scanAfter = std::max<std::int64_t>(std::int64_t(w) * h, 4096);
     std::int64_t sinceScan = 0, total = 0;
     for (;;) {
+        ahead.beforeDraw(rng);
         x = rng.Random(w);
         y = rng.Random(h);
         if (std::abs(src.row(y)[std::size_t(x) * 3 + 2] - dst.row(y)[std::size_t(x) * 3 + 2]) >= minimum)
@@ -249,6 +251,7 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
     const Bitmap& pencil = PicturesOf(ctx).pencilStamp();
     Stamp stamp(pencil, s, dst.stride());
     Rng& rng = ctx.rng;
+    ProbeLookahead ahead(src, dst, minimumDifference);
     std::int64_t cnt = 0;
 
     while (s >= minSize + 5) {
@@ -259,7 +262,8 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
             return;
         }
         int x = 0, y = 0;
-        if (!PickPosition(src, dst, minimumDifference, rng, x, y))
+        ahead.setWindow(-stamp.half(), -stamp.half(), stamp.size(), stamp.size());
+        if (!PickPosition(src, dst, minimumDifference, rng, ahead, x, y))
             break;
         if (cnt >= perLevel) {
             s = s * 90 / 100;
