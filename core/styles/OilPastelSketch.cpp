@@ -27,13 +27,21 @@ constexpr Colour kProgressLine = MakeColour(128, 190, 255);
 
 // An ink pixel of the stamp: its place, its transparency (the stamp's red, 0 = full ink) and
 // whether the tint reaches it (the stamp's outer ring is never tinted); its byte offsets from
-// the stamp's top-left pixel in the candidate and in the pictures.
+// the stamp's top-left pixel in the candidate and in the pictures, and in the pictures that of
+// the painting pixel the candidate copies there.
 struct InkPixel {
     int i, j, a;
     bool tinted;
     std::size_t candidate;
-    std::ptrdiff_t picture;
+    std::ptrdiff_t picture, copied;
 };
+
+// Ink of transparency a over pixel c, towards the mean colour.
+inline void Tint(std::uint8_t* c, int a, const int* mean) {
+    c[2] = std::uint8_t((c[2] * a + (255 - a) * mean[2]) >> 8);
+    c[1] = std::uint8_t((c[1] * a + (255 - a) * mean[1]) >> 8);
+    c[0] = std::uint8_t((c[0] * a + (255 - a) * mean[0]) >> 8);
+}
 
 // The stamp and the picture of the painting under it.
 class Stamp {
@@ -41,8 +49,8 @@ public:
     // The first stamp: the pencil stamp stretched to s x s, for pictures of `stride` bytes a row.
     Stamp(const Bitmap& pencil, int s, std::size_t stride) : s1_(s, s, kWhite), s2_(s, s, kWhite), stride_(stride) {
         s1_.copyRect({0, 0, s, s}, pencil, {0, 0, pencil.width(), pencil.height()});
-        collectInk();
         mapWindow();
+        collectInk();
     }
 
     int size() const { return s1_.width(); }
@@ -67,6 +75,15 @@ public:
         s1_.copyRect({0, 0, w1 - 1, h1 - 1}, s2_, {(w2 - w1) >> 1, (h2 - h1) >> 1, (w2 + w1) >> 1, (h2 + h1) >> 1});
         s2_.setSize(w1, h1);
         collectInk();
+    }
+
+    // The candidate as a stroke at (left, top) with the given mean makes it: the painting's
+    // window, its ink tinted.
+    void makeCandidate(const Bitmap& painting, int left, int top, const int* mean) {
+        copyWindow(painting, left, top);
+        for (const InkPixel& p : ink_)
+            if (p.tinted)
+                Tint(s2_.data() + p.candidate, p.a, mean);
     }
 
     // The candidate becomes the painting's window (left, top) .. (left + 2 half, top + 2 half),
@@ -107,7 +124,9 @@ private:
                 if (p[2] < 250)
                     ink_.push_back({i, j, p[2], i > 0 && j > 0 && i < w - 1 && j < h - 1,
                                     3 * (std::size_t(j) * std::size_t(w) + std::size_t(i)),
-                                    std::ptrdiff_t(j) * std::ptrdiff_t(stride_) + 3 * i});
+                                    std::ptrdiff_t(j) * std::ptrdiff_t(stride_) + 3 * i,
+                                    std::ptrdiff_t(rowMap_[std::size_t(j)]) * std::ptrdiff_t(stride_) +
+                                        3 * columnMap_[std::size_t(i)]});
         }
     }
 
@@ -252,6 +271,12 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
     Stamp stamp(pencil, s, dst.stride());
     Rng& rng = ctx.rng;
     ProbeLookahead ahead(src, dst, minimumDifference);
+    // The last stroke wholly inside, whose candidate is not made yet.
+    struct {
+        bool due;
+        int left, top;
+        int mean[3];
+    } pending{false, 0, 0, {0, 0, 0}};
     std::int64_t cnt = 0;
 
     while (s >= minSize + 5) {
@@ -273,6 +298,7 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
         }
         if (cnt % 500 == 0) {
             stamp.remake(pencil, rng.Random(360), ctx);
+            pending.due = false; // the turned stamp overwrote the candidate
             ctx.Yield();
             if (!ctx.preview())
                 ctx.ReportProgress(s0 - s, s0 - minSize, 2, 2);
@@ -311,34 +337,36 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
             for (int c = 0; c < 3; ++c)
                 mean[c] = int(sum[c] / count);
 
+        // A stroke wholly inside reads the candidate's pixels from the painting and makes the
+        // candidate only to lay it; until then the candidate stays what the last such stroke
+        // would have made of it, which a stroke at the edge needs first.
         Bitmap& candidate = stamp.candidate();
-        stamp.copyWindow(dst, left, top);
         std::int64_t before = 0, after = 0;
-        auto tint = [&](std::uint8_t* c, int a) {
-            c[2] = std::uint8_t((c[2] * a + (255 - a) * mean[2]) >> 8);
-            c[1] = std::uint8_t((c[1] * a + (255 - a) * mean[1]) >> 8);
-            c[0] = std::uint8_t((c[0] * a + (255 - a) * mean[0]) >> 8);
-        };
         auto difference = [](const std::uint8_t* p, const std::uint8_t* q) {
             return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
         };
         if (inside) {
             const std::uint8_t* s0 = src.data() + origin;
             const std::uint8_t* d0 = dst.data() + origin;
-            std::uint8_t* c0 = candidate.data();
             for (const InkPixel& p : ink) {
-                std::uint8_t* c = c0 + p.candidate;
+                std::uint8_t c[3];
+                std::copy_n(d0 + p.copied, 3, c);
                 if (p.tinted)
-                    tint(c, p.a);
+                    Tint(c, p.a, mean);
                 const std::uint8_t* o = s0 + p.picture;
                 before += difference(o, d0 + p.picture);
                 after += difference(o, c);
             }
+            pending = {true, left, top, {mean[0], mean[1], mean[2]}};
         } else {
+            if (pending.due)
+                stamp.makeCandidate(dst, pending.left, pending.top, pending.mean);
+            pending.due = false;
+            stamp.copyWindow(dst, left, top);
             for (const InkPixel& p : ink) {
                 std::uint8_t* c = candidate.row(p.j) + std::size_t(p.i) * 3;
                 if (p.tinted)
-                    tint(c, p.a);
+                    Tint(c, p.a, mean);
                 const int px = left + p.i, py = top + p.j;
                 if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
                     continue;
@@ -347,8 +375,12 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
                 after += difference(o, c);
             }
         }
-        if ((before >> 10) * accept > after)
+        if ((before >> 10) * accept > after) {
+            if (pending.due)
+                stamp.makeCandidate(dst, left, top, mean);
+            pending.due = false;
             dst.draw(candidate, left, top);
+        }
 
         if (cnt % 10000 == 0) {
             if (ctx.preview() && cnt % 25000 == 0)
