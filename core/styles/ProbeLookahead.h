@@ -24,11 +24,12 @@ public:
 
     // The window worked on around a spot (x, y): columns x + dx .. x + dx + width - 1, rows
     // y + dy .. y + dy + height - 1.
+    // Large windows take long enough to work on that fetching them ahead gains nothing.
     void setWindow(int dx, int dy, int width, int height) {
         dx_ = dx;
         dy_ = dy;
         width_ = width;
-        height_ = std::min(height, kMaxRows);
+        height_ = width * height <= kMaxPixels ? height : 0;
     }
 
     // Before each draw of a spot, with the generator as it stands.
@@ -45,7 +46,7 @@ public:
     }
 
 private:
-    static constexpr int kDepth = 24, kWindowAt = 8, kMaxRows = 32;
+    static constexpr int kDepth = 24, kWindowAt = 8, kMaxPixels = 1024;
 
     struct Spot {
         std::uint32_t seed; // the generator before the spot's draws

@@ -112,8 +112,14 @@ public:
         before_.assign(stride_ * std::size_t(height), 0);
         keep_.assign(stride_ * std::size_t(height), 256);
         take_.assign(stride_ * std::size_t(height), 0);
+        first_.assign(std::size_t(height), 0);
+        end_.assign(std::size_t(height), 0);
         for (int j = 0; j < height; ++j) {
             auto [b, e] = stamp.row(j);
+            if (b < e) {
+                first_[std::size_t(j)] = 3 * std::size_t(b->i) / 16 * 16;
+                end_[std::size_t(j)] = 3 * std::size_t((e - 1)->i) + 3;
+            }
             for (; b < e; ++b)
                 for (int c = 0; c < 3; ++c) {
                     const std::size_t k = std::size_t(j) * stride_ + 3 * std::size_t(b->i) + std::size_t(c);
@@ -126,6 +132,9 @@ public:
     }
 
     std::size_t stride() const { return stride_; }
+    // The vectors of row j that hold paint: from byte first(j), a multiple of 16, below end(j).
+    std::size_t first(int j) const { return first_[std::size_t(j)]; }
+    std::size_t end(int j) const { return end_[std::size_t(j)]; }
     __m128i paint(int j, std::size_t o) const { return Load(paint_.data() + std::size_t(j) * stride_ + o); }
     __m128i before(int j, std::size_t o) const { return Load(before_.data() + std::size_t(j) * stride_ + o); }
     // Lanes o .. o + 7 of row j's weights (o counts bytes of the row).
@@ -138,6 +147,7 @@ private:
     std::size_t stride_ = 0;
     std::vector<std::uint8_t> paint_, before_;
     std::vector<std::uint16_t> keep_, take_;
+    std::vector<std::size_t> first_, end_;
 };
 
 // Byte i of a vector read at byte o of a row belongs to channel (o + i) mod 3 (16 = 1 mod 3):
@@ -152,6 +162,22 @@ struct ChannelPhases {
                     b[i] = (q + i) % 3 == c ? 0xFF : 0;
                 channel[q][c] = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
             }
+    }
+};
+
+// Bytes 0 .. k - 1 of one vector and k .. 15 of another.
+struct SplitMasks {
+    __m128i from[16];
+    SplitMasks() {
+        for (int k = 0; k < 16; ++k) {
+            alignas(16) std::uint8_t b[16];
+            for (int i = 0; i < 16; ++i)
+                b[i] = i >= k ? 0xFF : 0;
+            from[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(b));
+        }
+    }
+    __m128i join(__m128i a, __m128i b, std::size_t k) const {
+        return _mm_or_si128(_mm_andnot_si128(from[k], a), _mm_and_si128(from[k], b));
     }
 };
 
@@ -206,7 +232,6 @@ private:
     ProbeLookahead* ahead_ = nullptr;
 #if defined(__SSE2__)
     StampVectors vectors_;
-    std::vector<std::uint8_t> patchRow_;
 #endif
     // The last stroke judged without its patch, which the patch picture does not hold yet.
     struct {
@@ -300,7 +325,7 @@ bool StrokePainter::wholeStroke(int x, int y) {
     __m128i blue = zero, green = zero, all = zero;
     for (int j = 0; j < bh; ++j) {
         const std::uint8_t* s = src_.row(oy + j) + 3 * ox;
-        for (std::size_t o = 0, q = 0; o < length; o += 16, q = q == 2 ? 0 : q + 1) {
+        for (std::size_t o = vectors_.first(j), q = o / 16 % 3; o < vectors_.end(j); o += 16, q = q == 2 ? 0 : q + 1) {
             const __m128i v = _mm_and_si128(StampVectors::Load(s + o), vectors_.paint(j, o));
             blue = _mm_add_epi64(blue, _mm_sad_epu8(_mm_and_si128(v, phases.channel[q][0]), zero));
             green = _mm_add_epi64(green, _mm_sad_epu8(_mm_and_si128(v, phases.channel[q][1]), zero));
@@ -321,18 +346,24 @@ bool StrokePainter::wholeStroke(int x, int y) {
             meanLanes[q][half] = _mm_load_si128(reinterpret_cast<const __m128i*>(m));
         }
 
-    patchRow_.resize(vectors_.stride());
+    // The patch row is the painting's row under it, stretched by the window map: one run, or
+    // for an odd stamp a second one that repeats the centre column, read 3 bytes back.
+    const std::size_t split = map_.runs.size() > 1 ? 3 * std::size_t(map_.runs[1].start) : length + 16;
+    static const SplitMasks splitMasks;
     __m128i before = zero, after = zero;
     for (int j = 0; j < bh; ++j) {
-        // The patch row: the painting's row under it, stretched by the window map.
-        const std::uint8_t* from = dst_.row(oy + map_.rows[std::size_t(j)]);
-        for (const PatchMap::Run& r : map_.runs)
-            std::memcpy(patchRow_.data() + 3 * r.start, from + 3 * (ox + r.source), 3 * std::size_t(r.length));
+        const std::uint8_t* from = dst_.row(oy + map_.rows[std::size_t(j)]) + 3 * ox;
         const std::uint8_t* s = src_.row(oy + j) + 3 * ox;
         const std::uint8_t* d = dst_.row(oy + j) + 3 * ox;
-        for (std::size_t o = 0, q = 0; o < length; o += 16, q = q == 2 ? 0 : q + 1) {
+        for (std::size_t o = vectors_.first(j), q = o / 16 % 3; o < vectors_.end(j); o += 16, q = q == 2 ? 0 : q + 1) {
             const __m128i vs = StampVectors::Load(s + o), vd = StampVectors::Load(d + o);
-            const __m128i vq = StampVectors::Load(patchRow_.data() + o);
+            __m128i vq;
+            if (o + 16 <= split)
+                vq = StampVectors::Load(from + o);
+            else if (o >= split)
+                vq = StampVectors::Load(from + o - 3);
+            else
+                vq = splitMasks.join(StampVectors::Load(from + o), StampVectors::Load(from + o - 3), split - o);
             const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vq, zero), vectors_.keep(j, o)),
                                                             _mm_mullo_epi16(vectors_.take(j, o), meanLanes[q][0])),
                                               8);
@@ -371,7 +402,9 @@ bool StrokePainter::stroke(int x, int y) {
 #if defined(__SSE2__)
     // Rows of a whole stroke are read 16 bytes at a time, up to 15 past the stamp: the picture
     // holds a row below.
-    if (whole && w_ >= 8)
+    const bool mapFits = map_.runs.size() == 1 ||
+                         (map_.runs.size() == 2 && map_.runs[0].source == 0 && map_.runs[1].source == map_.runs[1].start - 1);
+    if (whole && w_ >= 8 && mapFits)
         return wholeStroke(x, y);
 #endif
     if (pending_.due)
