@@ -323,7 +323,21 @@ bool StrokePainter::wholeStroke(int x, int y) {
     const __m128i zero = _mm_setzero_si128();
 
     __m128i blue = zero, green = zero, all = zero;
+    // The rows a few ahead of both pictures are fetched meanwhile: each row of a stamp is a
+    // short stretch the processor does not foresee.
+    constexpr int kAhead = 4;
+    auto fetch = [&](int j) {
+        if (j >= bh)
+            return;
+        const std::size_t a = 3 * std::size_t(ox) + vectors_.first(j), b = 3 * std::size_t(ox) + vectors_.end(j);
+        for (const std::uint8_t* row : {src_.row(oy + j), dst_.row(oy + j)})
+            for (std::size_t i = a; i < b + 64; i += 64)
+                __builtin_prefetch(row + std::min(i, b));
+    };
+    for (int j = 0; j < kAhead; ++j)
+        fetch(j);
     for (int j = 0; j < bh; ++j) {
+        fetch(j + kAhead);
         const std::uint8_t* s = src_.row(oy + j) + 3 * ox;
         for (std::size_t o = vectors_.first(j), q = o / 16 % 3; o < vectors_.end(j); o += 16, q = q == 2 ? 0 : q + 1) {
             const __m128i v = _mm_and_si128(StampVectors::Load(s + o), vectors_.paint(j, o));
