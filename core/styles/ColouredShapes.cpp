@@ -212,7 +212,24 @@ void ColouredShapesFilter(const Bitmap& src, Bitmap& dst, ColouredShape shape, R
             n *= 3;
         n = std::min(n, kMaxShapesPerSize);
         const int half = s / 2;
+        // Each shape draws its centre and nothing else: the windows of the shapes some draws
+        // ahead are fetched into the cache meanwhile.
+        Rng ahead = ctx.rng;
+        auto fetchAhead = [&] {
+            const int ax = ahead.Random(w - 1), ay = ahead.Random(h - 1);
+            const int c0 = std::max(ax - half, 1), c1 = std::min(ax + half, w - 1);
+            for (int r = std::max(ay - half, 1); r <= std::min(ay + half, h - 1) && c0 <= c1; ++r)
+                for (const Bitmap* b : {&src, static_cast<const Bitmap*>(&dst)}) {
+                    const std::uint8_t* p = b->row(r);
+                    for (int i = 3 * c0; i < 3 * c1 + 3 + 63; i += 64)
+                        __builtin_prefetch(p + std::min(i, 3 * c1 + 2));
+                }
+        };
+        constexpr int kAhead = 6;
+        for (int k = 0; k < kAhead; ++k)
+            fetchAhead();
         for (std::int64_t k = 0; k <= n; ++k) {
+            fetchAhead();
             if (ctx.CancelRequested()) {
                 // Only a full-size render shows the partial drawing: a preview or a manual-brush
                 // region must not replace the drawing in the pane.
