@@ -34,23 +34,11 @@ inline int Count(std::uint64_t v) {
 class SeedTest {
 public:
     explicit SeedTest(const std::uint8_t* seed)
-        : b_(simd::Splat(seed[0])), g_(simd::Splat(seed[1])), r_(simd::Splat(seed[2])), seed_{seed[0], seed[1], seed[2]} {}
-
-    // False when no pixel with channels in these ranges can be close enough: each channel
-    // differs at least by its distance from the range.
-    bool mayBeNear(const ChunkedLines::Range& range) const {
-        if (all_)
-            return true;
-        int d = 0;
-        for (int c = 0; c < 3; ++c)
-            d += seed_[c] < range.lo[c] ? range.lo[c] - seed_[c] : seed_[c] > range.hi[c] ? seed_[c] - range.hi[c] : 0;
-        return d < tolerance_;
-    }
+        : b_(simd::Splat(seed[0])), g_(simd::Splat(seed[1])), r_(simd::Splat(seed[2])) {}
 
     // Differences never exceed 765: every tolerance above admits every pixel. Up to 255 the
     // sums can stop at 255 and stay in bytes.
     void setTolerance(int tol) {
-        tolerance_ = tol;
         all_ = tol > 765;
         small_ = tol <= 255;
         none_ = tol <= 0;
@@ -98,8 +86,6 @@ private:
     simd::U8x16 b_, g_, r_;
     simd::I16x8 tol_{};
     simd::U8x16 below_{};
-    int seed_[3];
-    int tolerance_ = 0;
     bool all_ = false, small_ = false, none_ = false;
 };
 
@@ -111,8 +97,8 @@ inline std::uint64_t Bits(int lo, int hi) { return (~std::uint64_t(0) << lo) & (
 // time as onHits(k, bits of word k); returns the longest run of hits, where painted pixels
 // neither lengthen nor break a run.
 template <class OnHits>
-int VisitSide(const std::uint64_t* unpainted, const std::uint8_t* chunks, const ChunkedLines::Range* ranges, int a, int b,
-              const SeedTest seed, OnHits onHits) {
+int VisitSide(const std::uint64_t* unpainted, const std::uint8_t* chunks, int a, int b, const SeedTest seed,
+              OnHits onHits) {
     int current = 0, longest = 0;
     if (a > b)
         return 0;
@@ -122,7 +108,7 @@ int VisitSide(const std::uint64_t* unpainted, const std::uint8_t* chunks, const 
             unpainted[k] & Bits(k == first ? a % 64 : 0, k == last ? b % 64 : 63);
         if (open == 0)
             continue;
-        const std::uint64_t near = seed.mayBeNear(ranges[k]) ? seed.near(chunks + 192 * std::size_t(k), open) : 0;
+        const std::uint64_t near = seed.near(chunks + 192 * std::size_t(k), open);
         const std::uint64_t hits = open & near, misses = open & ~near;
         if (hits == 0) {
             if (misses != 0)
@@ -204,33 +190,8 @@ std::uint64_t Get64(const std::uint64_t* bits, int words, int x) {
 
 ChunkedLines::ChunkedLines(const Bitmap& src, bool transposed)
     : stride_(48 * ((std::size_t(transposed ? src.height() : src.width()) + 15) / 16)),
-      chunks_(((transposed ? src.height() : src.width()) + 15) / 16), words_((chunks_ + 3) / 4),
-      data_(stride_ * std::size_t(transposed ? src.width() : src.height())),
-      ranges_(std::size_t(words_) * std::size_t(transposed ? src.width() : src.height())) {
+      data_(stride_ * std::size_t(transposed ? src.width() : src.height())) {
     const int length = transposed ? src.height() : src.width(), lines = transposed ? src.width() : src.height();
-    fill(src, transposed, length, lines);
-    // The ranges over whole chunks: the zero tail of the last one only widens its range.
-    for (int i = 0; i < lines; ++i)
-        for (int k = 0; k < words_; ++k) {
-            Range& r = ranges_[std::size_t(i) * std::size_t(words_) + std::size_t(k)];
-            for (int c = 0; c < 3; ++c) {
-                simd::U8x16 lo = simd::Splat(255), hi = simd::Splat(0);
-                for (int j = 4 * k; j < std::min(4 * k + 4, chunks_); ++j) {
-                    const simd::U8x16 v = simd::Load(chunk(i, j) + 16 * c);
-                    lo = lo < v ? lo : v;
-                    hi = hi > v ? hi : v;
-                }
-                r.lo[c] = 255;
-                r.hi[c] = 0;
-                for (int b = 0; b < 16; ++b) {
-                    r.lo[c] = std::min(r.lo[c], lo[b]);
-                    r.hi[c] = std::max(r.hi[c], hi[b]);
-                }
-            }
-        }
-}
-
-void ChunkedLines::fill(const Bitmap& src, bool transposed, int length, int lines) {
     // The tail of the last chunk lies outside the picture: zero, though never counted.
     if (length % 16 != 0)
         for (int i = 0; i < lines; ++i)
@@ -321,13 +282,13 @@ int PatchGrowth::grow(int x, int y, int rmax, std::int64_t bonus) {
         const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h_ - 1);
         int sum = 0;
         if (y - r >= 0)
-            sum += VisitSide(unpaintedRows_.line(y - r), rows_.chunk(y - r, 0), rows_.ranges(y - r), x0, x1, near, rowHits(y - r));
+            sum += VisitSide(unpaintedRows_.line(y - r), rows_.chunk(y - r, 0), x0, x1, near, rowHits(y - r));
         if (y + r <= h_ - 1)
-            sum += VisitSide(unpaintedRows_.line(y + r), rows_.chunk(y + r, 0), rows_.ranges(y + r), x0, x1, near, rowHits(y + r));
+            sum += VisitSide(unpaintedRows_.line(y + r), rows_.chunk(y + r, 0), x0, x1, near, rowHits(y + r));
         if (x - r >= 0)
-            sum += VisitSide(unpaintedColumns_.line(x - r), columns_.chunk(x - r, 0), columns_.ranges(x - r), y0, y1, near, columnHits(x - r));
+            sum += VisitSide(unpaintedColumns_.line(x - r), columns_.chunk(x - r, 0), y0, y1, near, columnHits(x - r));
         if (x + r <= w_ - 1)
-            sum += VisitSide(unpaintedColumns_.line(x + r), columns_.chunk(x + r, 0), columns_.ranges(x + r), y0, y1, near, columnHits(x + r));
+            sum += VisitSide(unpaintedColumns_.line(x + r), columns_.chunk(x + r, 0), y0, y1, near, columnHits(x + r));
         if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
             return r;
     }

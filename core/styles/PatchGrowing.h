@@ -46,25 +46,15 @@ private:
 // read consecutive bytes too.
 class ChunkedLines {
 public:
-    // The range of each channel over 64 pixels of a line (blue, green, red).
-    struct Range {
-        std::uint8_t lo[3], hi[3];
-    };
-
     ChunkedLines(const Bitmap& src, bool transposed);
     // The chunk holding pixels 16 k .. 16 k + 15 of line i.
     const std::uint8_t* chunk(int i, int k) const { return data_.data() + std::size_t(i) * stride_ + 48 * std::size_t(k); }
-    // The ranges of line i, pixels 64 k .. 64 k + 63 at k.
-    const Range* ranges(int i) const { return ranges_.data() + std::size_t(i) * std::size_t(words_); }
 
 private:
     std::uint8_t* line(int i) { return data_.data() + std::size_t(i) * stride_; }
-    void fill(const Bitmap& src, bool transposed, int length, int lines);
 
     std::size_t stride_;
-    int chunks_, words_;
     PixelBuffer data_;
-    std::vector<Range> ranges_;
 };
 
 // The pixels of a patch and what its colour is made of.
