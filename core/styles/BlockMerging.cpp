@@ -182,26 +182,46 @@ BlockMerger::BlockMerger(const Bitmap& picture)
     }
 }
 
-void BlockMerger::sweep(int offset, int base, const std::function<void()>& beforeRow) {
-    const int blockRows = (h_ >> 1) - 1, blocks = (w_ >> 1) - 1;
+void BlockMerger::mergeRow(int offset, int yy, int base) {
+    const int blocks = (w_ >> 1) - 1;
     const I16x8 lift = I16x8{} + std::int16_t(30 * (1 - base));
     // Thresholds of up to 255 fit in bytes.
     const bool bytes = base >= -255 && base <= 230;
     const std::int16_t b16 = std::int16_t(bytes ? base : 0);
     const I16x8 base16 = {b16, b16, b16, b16, b16, b16, b16, b16};
+    const int r0 = 2 * yy + offset;
+    BlockRows rows = {plane(0, r0), plane(1, r0), plane(2, r0), plane(0, r0 + 1), plane(1, r0 + 1), plane(2, r0 + 1)};
+    int j = 0;
+    if (bytes)
+        for (; j + 16 <= blocks; j += 16)
+            MergeSixteenBlocks(rows, offset + 2 * j, base16);
+    for (; j + 8 <= blocks; j += 8)
+        MergeEightBlocks(rows, offset + 2 * j, lift);
+    for (; j < blocks; ++j)
+        MergeBlock(rows, offset + 2 * j, base);
+}
+
+void BlockMerger::sweep(int offset, int base, const std::function<void()>& beforeRow) {
+    const int blockRows = (h_ >> 1) - 1;
     for (int yy = 0; yy < blockRows; ++yy) {
         if (beforeRow)
             beforeRow();
-        const int r0 = 2 * yy + offset;
-        BlockRows rows = {plane(0, r0), plane(1, r0), plane(2, r0), plane(0, r0 + 1), plane(1, r0 + 1), plane(2, r0 + 1)};
-        int j = 0;
-        if (bytes)
-            for (; j + 16 <= blocks; j += 16)
-                MergeSixteenBlocks(rows, offset + 2 * j, base16);
-        for (; j + 8 <= blocks; j += 8)
-            MergeEightBlocks(rows, offset + 2 * j, lift);
-        for (; j < blocks; ++j)
-            MergeBlock(rows, offset + 2 * j, base);
+        mergeRow(offset, yy, base);
+    }
+}
+
+// Sweep k reads and writes the block rows of sweep k - 1 from one row above to one below its
+// own, so two rows behind it has all it needs and disturbs nothing sweep k - 1 still reads.
+void BlockMerger::sweeps(int count, int base, const std::function<void()>& beforeStep) {
+    const int blockRows = (h_ >> 1) - 1;
+    if (blockRows <= 0)
+        return;
+    for (int t = 0; t < blockRows + 2 * (count - 1); ++t) {
+        if (beforeStep)
+            beforeStep();
+        for (int k = 0; k < count && t - 2 * k >= 0; ++k)
+            if (t - 2 * k < blockRows)
+                mergeRow(k % 2, t - 2 * k, base);
     }
 }
 

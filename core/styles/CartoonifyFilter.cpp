@@ -207,12 +207,14 @@ void CartoonifyFilter(const Bitmap& src, Bitmap& dst, RenderContext& ctx) {
         ctx.ReportProgress(0, kMergeSweeps - 1, 2, 3);
     {
         BlockMerger merger(dst);
-        const auto yield = [&ctx] { ctx.Yield(); };
-        for (int k = 0; k < kMergeSweeps; ++k) {
+        // The sweeps go down the picture together: progress counts the steps of that wave.
+        const std::int64_t steps = std::max((dst.height() >> 1) - 1, 0) + 2 * (kMergeSweeps - 1);
+        std::int64_t step = 0;
+        merger.sweeps(kMergeSweeps, kMergeBase, [&] {
             if (hidden)
-                ctx.ReportProgress(k, kMergeSweeps - 1, 2, 3);
-            merger.sweep(k % 2, kMergeBase, yield);
-        }
+                ctx.ReportProgress(int(step++ * (kMergeSweeps - 1) / steps), kMergeSweeps - 1, 2, 3);
+            ctx.Yield();
+        });
         merger.writeBack(dst);
     }
     if (hidden)
