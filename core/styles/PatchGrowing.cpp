@@ -137,6 +137,16 @@ int VisitSide(const std::uint64_t* unpainted, const std::uint8_t* chunks, int a,
     return longest;
 }
 
+// Fetches the bits and colours of a side's pixels a .. b into the cache (inlined: the compiler
+// drops a call that does nothing but fetch).
+[[gnu::always_inline]] inline void FetchSide(const std::uint64_t* bits, const std::uint8_t* chunks, int a, int b) {
+    __builtin_prefetch(bits + a / 64);
+    const std::uint8_t* c = chunks + 48 * std::size_t(a / 16);
+    const std::uint8_t* end = std::min(chunks + 48 * std::size_t(b / 16 + 1), c + 1024);
+    for (; c < end; c += 64)
+        __builtin_prefetch(c);
+}
+
 // The first set bit at or after column a, up to b; -1 when none.
 int NextSet(const std::uint64_t* bits, int a, int b) {
     if (a > b)
@@ -280,6 +290,20 @@ int PatchGrowth::grow(int x, int y, int rmax, std::int64_t bonus) {
         near.setTolerance(int(std::min<std::int64_t>(std::max(p / 8, p - r) + 1 + bonus, 1000)));
         const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w_ - 1);
         const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h_ - 1);
+        // The next ring's sides are fetched meanwhile: each is a stretch of its own.
+        {
+            const int n = r + 1, a0 = std::max(x - n, 0), a1 = std::min(x + n, w_ - 1);
+            const int b0 = std::max(y - n, 0), b1 = std::min(y + n, h_ - 1);
+            const auto fetch = FetchSide;
+            if (y - n >= 0)
+                fetch(unpaintedRows_.line(y - n), rows_.chunk(y - n, 0), a0, a1);
+            if (y + n <= h_ - 1)
+                fetch(unpaintedRows_.line(y + n), rows_.chunk(y + n, 0), a0, a1);
+            if (x - n >= 0)
+                fetch(unpaintedColumns_.line(x - n), columns_.chunk(x - n, 0), b0, b1);
+            if (x + n <= w_ - 1)
+                fetch(unpaintedColumns_.line(x + n), columns_.chunk(x + n, 0), b0, b1);
+        }
         int sum = 0;
         if (y - r >= 0)
             sum += VisitSide(unpaintedRows_.line(y - r), rows_.chunk(y - r, 0), x0, x1, near, rowHits(y - r));
