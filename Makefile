@@ -42,11 +42,14 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) ctest -L fuzz -j $(JOBS) --output-on-failure
 
-# The style table renders whole processes at 1, 12 and 24 MP (about an hour for all styles);
-# narrow it with e.g. TABLE_ARGS="--styles 9,18 --sizes 1,12".
+# `make bench`: the benchmarks and a short style table, the styles whose cost grows fastest on
+# the enlarged photo at 1 and 12 MP (a few minutes). `make bench-table`: the full table, every
+# style on all three contents at 1, 12 and 24 MP (about an hour); narrow either with e.g.
+# TABLE_ARGS="--styles 9,18 --sizes 1,12".
+SHORT_TABLE_ARGS ?= --styles 9,10,11,12,16,17,18,21 --contents enlarged --sizes 1,12
 bench: build
 	./$(BUILD)/bench/limner_bench $(BENCH_ARGS)
-	./$(BUILD)/bench/limner_style_table $(TABLE_ARGS)
+	./$(BUILD)/bench/limner_style_table $(if $(TABLE_ARGS),$(TABLE_ARGS),$(SHORT_TABLE_ARGS))
 
 bench-table: build
 	./$(BUILD)/bench/limner_style_table $(TABLE_ARGS)

@@ -22,11 +22,16 @@ public:
 
     // One sweep. beforeRow, when given, runs before every block row.
     void sweep(int offset, int base, const std::function<void()>& beforeRow = {});
+    // `count` sweeps of offsets 0, 1, 0, 1 ..., the same as count sweep() calls, run as a wave
+    // down the picture so that the rows being merged stay in the cache. beforeStep, when
+    // given, runs before every step of the wave.
+    void sweeps(int count, int base, const std::function<void()>& beforeStep = {});
 
     // The merged picture into `picture` (of the size given at construction).
     void writeBack(Bitmap& picture) const;
 
 private:
+    void mergeRow(int offset, int blockRow, int base);
     std::uint8_t* plane(int channel, int y) { return planes_.data() + (std::size_t(channel) * h_ + std::size_t(y)) * stride_; }
 
     int w_ = 0, h_ = 0;

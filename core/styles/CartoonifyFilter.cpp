@@ -1,33 +1,23 @@
 #include "styles/CartoonifyFilter.h"
 
 #include "imaging/Bitmap.h"
-#include "imaging/Canvas.h"
 #include "imaging/PixelAdjust.h"
 #include "imaging/PixelMath.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
-#include "imaging/Simd.h"
 #include "styles/BlockMerging.h"
 #include "styles/PatchGrowing.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace limner {
 
 namespace {
 
-// The mask colour of the patch being painted (a seed colour never has green 127 and red 255
-// together with blue 0 unless the photo holds exactly that colour).
-constexpr Colour kMarker = MakeColour(255, 127, 0);
 constexpr int kSeedAttempts = 151;
 constexpr int kMergeSweeps = 36;
 // Block merging: a pixel joins when (R + G + B) div 30 + 15 exceeds its difference.
@@ -40,50 +30,19 @@ inline bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 &
 class FlatPatches {
 public:
     FlatPatches(const Bitmap& src, Bitmap& dst, RenderContext& ctx)
-        : src_(src), dst_(dst), ctx_(ctx), w_(src.width()), h_(src.height()), mask_(w_, h_), canvas_(mask_),
-          columns_(TransposedPicture(src)), unpainted_(w_, h_), maskRows_(w_, h_), top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)),
-          green_(std::size_t(w_)) {
-        canvas_.setBrush(kMarker);
-    }
+        : src_(src), dst_(dst), ctx_(ctx), w_(src.width()), h_(src.height()), growth_(src, ctx.settings.slot(1)) {}
 
     // False when the render was cancelled.
     bool run();
 
 private:
-    struct Run {
-        int current = 0, longest = 0;
-    };
-
-    int grow(int x, int y, const std::uint8_t* seed, std::int64_t lift);
-    void paint(int x, int y, int r, const std::uint8_t* seed);
-    // A still unpainted cell of a ring (painted cells leave the run as it is).
-    void visit(int cx, int cy, const std::uint8_t* s, const std::uint8_t* seed, int tolerance, Run& run) {
-        const int d = std::abs(s[0] - seed[0]) + std::abs(s[1] - seed[1]) + std::abs(s[2] - seed[2]);
-        if (d < tolerance) {
-            std::uint8_t* m = mask_.row(cy) + 3 * cx;
-            m[0] = seed[0];
-            m[1] = seed[1];
-            m[2] = seed[2];
-            maskRows_.mark(cx, cy);
-            run.longest = std::max(run.longest, ++run.current);
-        } else {
-            run.current = 0;
-        }
-    }
+    void paint(int x, int y, int r);
 
     const Bitmap& src_;
     Bitmap& dst_;
     RenderContext& ctx_;
     const int w_, h_;
-    Bitmap mask_;
-    Canvas canvas_;
-    const Bitmap columns_; // the photo transposed: the rings' left and right sides read rows of it
-    Unpainted unpainted_;
-    MaskRows maskRows_;
-    std::int64_t painted_ = 0;
-    // Per column of a patch window: first and last marker row and the number of markers.
-    std::vector<int> top_, bottom_, count_;
-    std::vector<int> green_; // per column, markers (green 127) among five rows
+    PatchGrowth growth_;
 };
 
 bool FlatPatches::run() {
@@ -112,23 +71,23 @@ bool FlatPatches::run() {
             const std::uint8_t* s = src_.row(y) + 3 * x;
             found = IsWhite(dst_.row(y) + 3 * x) && (s[0] < 250 || s[1] < 250 || s[2] < 250);
         }
-        if (!found || painted_ / coverageBlock > limit)
+        if (!found || growth_.painted() / coverageBlock > limit)
             break;
-        std::uint8_t seed[3];
-        std::copy_n(src_.row(y) + 3 * x, 3, seed);
         // The tolerance widens as the patches go on, slower in a full-size render.
         const std::int64_t lift = (i * (p + 1)) / (ctx_.state.busy ? 512 : 32);
-        const int r = grow(x, y, seed, lift);
+        const int r = growth_.grow(x, y, std::max({x, w_ - x, y, h_ - y}), lift);
         if (hidden)
             ctx_.Yield();
         if (ctx_.CancelRequested())
             return false;
         if (r >= 4)
-            paint(x, y, r, seed);
+            paint(x, y, r);
+        else
+            growth_.keepMarks();
         if (i % 150 == 0 && paintsPane)
             ctx_.ShowPartial(dst_);
         if (i % 33 == 0 && hidden)
-            ctx_.ReportProgress(int(painted_ / progressBlock), 85, 1, 3);
+            ctx_.ReportProgress(int(growth_.painted() / progressBlock), 85, 1, 3);
     }
 
     // Gaps take the photo.
@@ -145,138 +104,18 @@ bool FlatPatches::run() {
     return true;
 }
 
-// Square rings around the seed mark the still unpainted pixels close enough to the seed colour;
-// growth stops when the rings' four sides hold only short runs of such pixels. Returns the
-// radius where it stopped (the largest radius + 1 when it never did).
-int FlatPatches::grow(int x, int y, const std::uint8_t* seed, std::int64_t lift) {
-    const int p = ctx_.settings.slot(1);
-    const int rmax = std::max({x, w_ - x, y, h_ - y});
-    for (int r = 1; r <= rmax; ++r) {
-        // Differences never exceed 765, so a larger tolerance admits everything alike.
-        const int tolerance = int(std::min<std::int64_t>(std::max(p / 8, p - r) + 1 + lift, 1000));
-        Run runs[4];
-        const int left = std::max(x - r, 0), right = std::min(x + r, w_ - 1);
-        const int top = std::max(y - r, 0), bottom = std::min(y + r, h_ - 1);
-        if (y - r >= 0) {
-            const std::uint8_t* s = src_.row(y - r);
-            unpainted_.inRow(y - r, left, right, [&](int cx) { visit(cx, y - r, s + 3 * cx, seed, tolerance, runs[0]); });
+// A patch takes the mean photo colour under it.
+void FlatPatches::paint(int x, int y, int r) {
+    const GrownPatch& patch = growth_.patch(x, y, r);
+    const std::uint8_t colour[3] = {std::uint8_t(std::min<std::int64_t>(patch.sumB / patch.count, 254)),
+                                    std::uint8_t(std::min<std::int64_t>(patch.sumG / patch.count, 254)),
+                                    std::uint8_t(std::min<std::int64_t>(patch.sumR / patch.count, 254))};
+    for (const std::vector<RowSpan>* spans : {&patch.interior, &patch.bleed})
+        for (const RowSpan& s : *spans) {
+            std::uint8_t* d = dst_.row(s.row) + 3 * std::size_t(s.a);
+            for (int c = s.a; c <= s.b; ++c, d += 3)
+                std::copy_n(colour, 3, d);
         }
-        if (y + r <= h_ - 1) {
-            const std::uint8_t* s = src_.row(y + r);
-            unpainted_.inRow(y + r, left, right, [&](int cx) { visit(cx, y + r, s + 3 * cx, seed, tolerance, runs[1]); });
-        }
-        if (x - r >= 0) {
-            const std::uint8_t* s = columns_.row(x - r);
-            unpainted_.inColumn(x - r, top, bottom, [&](int cy) { visit(x - r, cy, s + 3 * cy, seed, tolerance, runs[2]); });
-        }
-        if (x + r <= w_ - 1) {
-            const std::uint8_t* s = columns_.row(x + r);
-            unpainted_.inColumn(x + r, top, bottom, [&](int cy) { visit(x + r, cy, s + 3 * cy, seed, tolerance, runs[3]); });
-        }
-        const int sum = runs[0].longest + runs[1].longest + runs[2].longest + runs[3].longest;
-        if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
-            return r;
-    }
-    return rmax + 1;
-}
-
-void FlatPatches::paint(int x, int y, int r, const std::uint8_t* seed) {
-    std::uint8_t* m = mask_.row(y) + 3 * x;
-    std::copy_n(seed, 3, m);
-    maskRows_.mark(x, y);
-    canvas_.FloodFill(x, y, MakeColour(seed[2], seed[1], seed[0]));
-
-    // Mean colour of the marked pixels in the window (the count starts at 1), and per column the
-    // first and last marked rows.
-    const int x0 = std::max(x - r, 0), x1 = std::min(w_ - 1, x + r);
-    const int y0 = std::max(y - r, 0), y1 = std::min(h_ - 1, y + r);
-    std::fill(count_.begin() + x0, count_.begin() + x1 + 1, 0);
-    std::int64_t sb = 0, sg = 0, sr = 0, n = 1;
-    for (int cy = y0; cy <= y1; ++cy) {
-        const std::uint8_t* s = src_.row(cy);
-        int a = x0, b = x1;
-        maskRows_.clip(cy, a, b);
-        ForEachMarker(mask_.row(cy), a, b, [&](int cx) {
-            sb += s[3 * cx];
-            sg += s[3 * cx + 1];
-            sr += s[3 * cx + 2];
-            ++n;
-            if (count_[std::size_t(cx)]++ == 0)
-                top_[std::size_t(cx)] = cy;
-            bottom_[std::size_t(cx)] = cy;
-        });
-    }
-    // The bounding box as a column-by-column walk finds it: a column (row) below the minimum
-    // replaces the minimum, otherwise one above the maximum replaces the maximum, the maxima
-    // starting at 1. A single marked pixel therefore leaves the maxima at 1.
-    int minX = w_, maxX = 1, minY = h_, maxY = 1;
-    auto take = [](int v, int& lo, int& hi) {
-        if (v < lo)
-            lo = v;
-        else if (v > hi)
-            hi = v;
-    };
-    for (int cx = x0; cx <= x1; ++cx) {
-        const int k = count_[std::size_t(cx)];
-        if (k == 0)
-            continue;
-        take(cx, minX, maxX);
-        take(top_[std::size_t(cx)], minY, maxY);
-        if (k > 1) {
-            take(cx, minX, maxX);
-            take(bottom_[std::size_t(cx)], minY, maxY);
-        }
-    }
-    const std::uint8_t colour[3] = {std::uint8_t(std::min<std::int64_t>(sb / n, 254)),
-                                    std::uint8_t(std::min<std::int64_t>(sg / n, 254)),
-                                    std::uint8_t(std::min<std::int64_t>(sr / n, 254))};
-
-    // Interior: every marked pixel of the box (kept inside the picture, which the maxima of 1
-    // can leave in a one-pixel-wide picture).
-    const int bx1 = std::min(maxX, w_ - 1), by1 = std::min(maxY, h_ - 1);
-    for (int cy = minY; cy <= by1 && minX <= bx1; ++cy) {
-        std::uint8_t* d = dst_.row(cy);
-        int a = minX, b = bx1;
-        maskRows_.clip(cy, a, b);
-        ForEachMarker(mask_.row(cy), a, b, [&](int cx) {
-            std::copy_n(colour, 3, d + 3 * cx);
-            unpainted_.paint(cx, cy);
-            ++painted_;
-        });
-    }
-
-    // Bleed: unmarked (white) mask pixels inside the box with at least 8 pixels of green 127
-    // among their 24 neighbours take the colour too.
-    if (maxX - minX >= 4 && maxY - minY >= 4) {
-        auto greenRow = [&](int cy, int sign) {
-            const std::uint8_t* mr = mask_.row(cy);
-            for (int cx = minX; cx <= maxX; ++cx)
-                green_[std::size_t(cx)] += sign * (mr[3 * cx + 1] == 127);
-        };
-        std::fill(green_.begin() + minX, green_.begin() + maxX + 1, 0);
-        for (int cy = minY; cy < minY + 4; ++cy)
-            greenRow(cy, 1);
-        for (int cy = minY + 2; cy <= maxY - 2; ++cy) {
-            greenRow(cy + 2, 1);
-            const std::uint8_t* mr = mask_.row(cy);
-            std::uint8_t* d = dst_.row(cy);
-            int around = 0;
-            for (int cx = minX; cx < minX + 4; ++cx)
-                around += green_[std::size_t(cx)];
-            for (int cx = minX + 2; cx <= maxX - 2; ++cx) {
-                around += green_[std::size_t(cx + 2)];
-                if (around >= 8 && IsWhite(mr + 3 * cx)) {
-                    std::copy_n(colour, 3, d + 3 * cx);
-                    unpainted_.paint(cx, cy);
-                }
-                around -= green_[std::size_t(cx - 2)];
-            }
-            greenRow(cy - 2, -1);
-        }
-    }
-
-    for (int cy = std::max(y - r - 1, 0); cy <= std::min(y + r, h_ - 1); ++cy)
-        maskRows_.whiten(mask_.row(cy), cy, x - r - 1, x + r);
 }
 
 // Each channel to 0, 12, 24 .. 252 and 255.
@@ -368,12 +207,14 @@ void CartoonifyFilter(const Bitmap& src, Bitmap& dst, RenderContext& ctx) {
         ctx.ReportProgress(0, kMergeSweeps - 1, 2, 3);
     {
         BlockMerger merger(dst);
-        const auto yield = [&ctx] { ctx.Yield(); };
-        for (int k = 0; k < kMergeSweeps; ++k) {
+        // The sweeps go down the picture together: progress counts the steps of that wave.
+        const std::int64_t steps = std::max((dst.height() >> 1) - 1, 0) + 2 * (kMergeSweeps - 1);
+        std::int64_t step = 0;
+        merger.sweeps(kMergeSweeps, kMergeBase, [&] {
             if (hidden)
-                ctx.ReportProgress(k, kMergeSweeps - 1, 2, 3);
-            merger.sweep(k % 2, kMergeBase, yield);
-        }
+                ctx.ReportProgress(int(step++ * (kMergeSweeps - 1) / steps), kMergeSweeps - 1, 2, 3);
+            ctx.Yield();
+        });
         merger.writeBack(dst);
     }
     if (hidden)

@@ -15,6 +15,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace limner {
 
 namespace {
@@ -51,6 +55,54 @@ struct Candidate {
     std::uint8_t orientation, r, g, b;
 };
 
+#if defined(__SSE2__)
+// The photo's rows around the raster scan as blue, green and red planes, so that a footprint is
+// weighed 16 pixels at a time; a ring holds the rows the footprints of the current row reach.
+class PlanarRows {
+public:
+    PlanarRows(const Bitmap& src, int rows)
+        : src_(src), stride_((std::size_t(src.width()) + 31) / 16 * 16), rows_(rows),
+          planes_(3 * stride_ * std::size_t(rows), 0), held_(std::size_t(rows), -1) {}
+
+    // The blue, green and red plane rows of picture row y (which must be held).
+    const std::uint8_t* plane(int y, int channel) const {
+        return planes_.data() + (std::size_t(y % rows_) * 3 + std::size_t(channel)) * stride_;
+    }
+    // Rows y0 .. y1 held from now on.
+    void hold(int y0, int y1) {
+        for (int y = std::max(y0, 0); y <= std::min(y1, src_.height() - 1); ++y) {
+            if (held_[std::size_t(y % rows_)] == y)
+                continue;
+            held_[std::size_t(y % rows_)] = y;
+            const std::uint8_t* s = src_.row(y);
+            std::uint8_t* b = planes_.data() + std::size_t(y % rows_) * 3 * stride_;
+            std::uint8_t* g = b + stride_;
+            std::uint8_t* r = g + stride_;
+            for (int x = 0; x < src_.width(); ++x, s += 3) {
+                b[x] = s[0];
+                g[x] = s[1];
+                r[x] = s[2];
+            }
+        }
+    }
+
+private:
+    const Bitmap& src_;
+    const std::size_t stride_;
+    const int rows_;
+    std::vector<std::uint8_t> planes_;
+    std::vector<int> held_;
+};
+
+// A brush footprint as rows of 16-bit weights (0 off the paint) and byte masks, padded to whole
+// vectors.
+struct DenseBrush {
+    std::size_t stride = 0; // lanes per row
+    std::vector<std::uint16_t> weight;
+    std::vector<std::uint8_t> mask;
+};
+#endif
+
 class StrokePass {
 public:
     StrokePass(const Bitmap& src, Bitmap& dst, int size, int count, int range, int pass, RenderContext& ctx)
@@ -76,6 +128,11 @@ private:
     const int w_, h_, size_, half_, count_, range_, pass_;
     std::vector<std::uint8_t> edges_;
     std::array<Orientation, kOrientations> brush_;
+#if defined(__SSE2__)
+    std::array<DenseBrush, kOrientations> dense_;
+    PlanarRows* planar_ = nullptr;
+    Match evaluateInside(int x, int y) const;
+#endif
     std::int64_t ink_ = 0;
     std::vector<Candidate> candidates_;
     Match corner_; // the match of pixel (0, 0), which an empty cell search falls back to
@@ -129,6 +186,18 @@ void StrokePass::brushes() {
                     paint.push_back({std::ptrdiff_t(j) * stride + c * 3, c, j, 255 - r[c * 3 + 2]});
         }
     }
+#if defined(__SSE2__)
+    for (int i = 0; i < kOrientations; ++i) {
+        DenseBrush& d = dense_[std::size_t(i)];
+        d.stride = (std::size_t(size_) + 15) / 16 * 16;
+        d.weight.assign(d.stride * std::size_t(size_), 0);
+        d.mask.assign(d.stride * std::size_t(size_), 0);
+        for (const BrushPixel& p : brush_[std::size_t(i)].paint) {
+            d.weight[std::size_t(p.j) * d.stride + std::size_t(p.i)] = std::uint16_t(p.weight);
+            d.mask[std::size_t(p.j) * d.stride + std::size_t(p.i)] = 0xFF;
+        }
+    }
+#endif
     std::int64_t inkSum = 0;
     for (const BrushPixel& p : brush_[0].paint)
         inkSum += p.weight;
@@ -141,6 +210,10 @@ Match StrokePass::evaluate(int x, int y) const {
     Match best;
     const int sw = src_.width(), sh = src_.height();
     const bool inside = x >= half_ && y >= half_ && x + half_ <= sw - 1 && y + half_ <= sh - 1;
+#if defined(__SSE2__)
+    if (inside && planar_)
+        return evaluateInside(x, y);
+#endif
     const std::uint8_t* base = inside ? src_.row(y - half_) + std::size_t(x - half_) * 3 : nullptr;
     for (int k = 0; k < kOrientations; ++k) {
         const std::vector<BrushPixel>& paint = brush_[std::size_t(k)].paint;
@@ -187,6 +260,65 @@ Match StrokePass::evaluate(int x, int y) const {
     return best;
 }
 
+#if defined(__SSE2__)
+// evaluate() for a footprint wholly inside, 16 pixels at a time from the planes.
+Match StrokePass::evaluateInside(int x, int y) const {
+    Match best;
+    const __m128i zero = _mm_setzero_si128();
+    auto total = [](__m128i v) { return _mm_cvtsi128_si64(v) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)); };
+    auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+    auto absDiff = [](__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); };
+    const std::size_t left = std::size_t(x - half_);
+    for (int k = 0; k < kOrientations; ++k) {
+        const DenseBrush& d = dense_[std::size_t(k)];
+        const int n = int(brush_[std::size_t(k)].paint.size());
+        __m128i sb = zero, sg = zero, sr = zero;
+        for (int j = 0; j < size_; ++j) {
+            const int row = y - half_ + j;
+            const std::uint8_t* b = planar_->plane(row, 0) + left;
+            const std::uint8_t* g = planar_->plane(row, 1) + left;
+            const std::uint8_t* r = planar_->plane(row, 2) + left;
+            const std::uint8_t* m = d.mask.data() + std::size_t(j) * d.stride;
+            for (std::size_t i = 0; i < d.stride; i += 16) {
+                const __m128i mk = load(m + i);
+                sb = _mm_add_epi64(sb, _mm_sad_epu8(_mm_and_si128(load(b + i), mk), zero));
+                sg = _mm_add_epi64(sg, _mm_sad_epu8(_mm_and_si128(load(g + i), mk), zero));
+                sr = _mm_add_epi64(sr, _mm_sad_epu8(_mm_and_si128(load(r + i), mk), zero));
+            }
+        }
+        const int mr = n ? int(total(sr)) / n : 0, mg = n ? int(total(sg)) / n : 0, mb = n ? int(total(sb)) / n : 0;
+        const __m128i vb = _mm_set1_epi8(char(mb)), vg = _mm_set1_epi8(char(mg)), vr = _mm_set1_epi8(char(mr));
+        __m128i cost = zero;
+        for (int j = 0; j < size_; ++j) {
+            const int row = y - half_ + j;
+            const std::uint8_t* b = planar_->plane(row, 0) + left;
+            const std::uint8_t* g = planar_->plane(row, 1) + left;
+            const std::uint8_t* r = planar_->plane(row, 2) + left;
+            const std::uint16_t* wt = d.weight.data() + std::size_t(j) * d.stride;
+            for (std::size_t i = 0; i < d.stride; i += 16) {
+                const __m128i db = absDiff(load(b + i), vb), dg = absDiff(load(g + i), vg), dr = absDiff(load(r + i), vr);
+                for (int half = 0; half < 2; ++half) {
+                    const __m128i sum = half == 0 ? _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(db, zero), _mm_unpacklo_epi8(dg, zero)),
+                                                                  _mm_unpacklo_epi8(dr, zero))
+                                                  : _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(db, zero), _mm_unpackhi_epi8(dg, zero)),
+                                                                  _mm_unpackhi_epi8(dr, zero));
+                    const __m128i w = load(wt + i + 8 * std::size_t(half));
+                    const __m128i lo = _mm_mullo_epi16(sum, w), hi = _mm_mulhi_epu16(sum, w);
+                    cost = _mm_add_epi32(cost, _mm_srli_epi32(_mm_unpacklo_epi16(lo, hi), 5));
+                    cost = _mm_add_epi32(cost, _mm_srli_epi32(_mm_unpackhi_epi16(lo, hi), 5));
+                }
+            }
+        }
+        alignas(16) std::int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), cost);
+        const int c = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+        if (best.cost > c)
+            best = {k, c, mr, mg, mb};
+    }
+    return best;
+}
+#endif
+
 // The brush moved by (dx, dy); the 2|dx| columns and 2|dy| rows on the side it moved towards
 // are left out.
 void StrokePass::stamp(int x, int y, const Match& m, int dx, int dy) {
@@ -220,7 +352,18 @@ bool StrokePass::rasterScan() {
     Rng& rng = ctx_.rng;
     const int pauseLength = 33 - st_.slot(1) / 8;
     int pause = 0;
+#if defined(__SSE2__)
+    PlanarRows planar(src_, size_ + 1);
+    planar_ = &planar;
+    struct Forget {
+        PlanarRows*& rows;
+        ~Forget() { rows = nullptr; }
+    } forget{planar_};
+#endif
     for (int y = 0; y < h_; ++y) {
+#if defined(__SSE2__)
+        planar.hold(y - half_, y + half_ - 1);
+#endif
         if (!ctx_.preview() && y % 10 == 0)
             ctx_.ReportProgress(y, h_, 2 * pass_ - 1, 4);
         const std::uint8_t* e = edges_.data() + std::size_t(y) * std::size_t(w_);

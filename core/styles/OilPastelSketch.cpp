@@ -9,6 +9,7 @@
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
 #include "styles/GradientStrokes.h"
+#include "styles/ProbeLookahead.h"
 #include "styles/SketchSupport.h"
 #include "styles/StylePictures.h"
 
@@ -25,20 +26,31 @@ constexpr Colour kCream = MakeColour(255, 255, 240);
 constexpr Colour kProgressLine = MakeColour(128, 190, 255);
 
 // An ink pixel of the stamp: its place, its transparency (the stamp's red, 0 = full ink) and
-// whether the tint reaches it (the stamp's outer ring is never tinted).
+// whether the tint reaches it (the stamp's outer ring is never tinted); its byte offsets from
+// the stamp's top-left pixel in the candidate and in the pictures, and in the pictures that of
+// the painting pixel the candidate copies there.
 struct InkPixel {
     int i, j, a;
     bool tinted;
+    std::size_t candidate;
+    std::ptrdiff_t picture, copied;
 };
+
+// Ink of transparency a over pixel c, towards the mean colour.
+inline void Tint(std::uint8_t* c, int a, const int* mean) {
+    c[2] = std::uint8_t((c[2] * a + (255 - a) * mean[2]) >> 8);
+    c[1] = std::uint8_t((c[1] * a + (255 - a) * mean[1]) >> 8);
+    c[0] = std::uint8_t((c[0] * a + (255 - a) * mean[0]) >> 8);
+}
 
 // The stamp and the picture of the painting under it.
 class Stamp {
 public:
-    // The first stamp: the pencil stamp stretched to s x s.
-    Stamp(const Bitmap& pencil, int s) : s1_(s, s, kWhite), s2_(s, s, kWhite) {
+    // The first stamp: the pencil stamp stretched to s x s, for pictures of `stride` bytes a row.
+    Stamp(const Bitmap& pencil, int s, std::size_t stride) : s1_(s, s, kWhite), s2_(s, s, kWhite), stride_(stride) {
         s1_.copyRect({0, 0, s, s}, pencil, {0, 0, pencil.width(), pencil.height()});
-        collectInk();
         mapWindow();
+        collectInk();
     }
 
     int size() const { return s1_.width(); }
@@ -63,6 +75,15 @@ public:
         s1_.copyRect({0, 0, w1 - 1, h1 - 1}, s2_, {(w2 - w1) >> 1, (h2 - h1) >> 1, (w2 + w1) >> 1, (h2 + h1) >> 1});
         s2_.setSize(w1, h1);
         collectInk();
+    }
+
+    // The candidate as a stroke at (left, top) with the given mean makes it: the painting's
+    // window, its ink tinted.
+    void makeCandidate(const Bitmap& painting, int left, int top, const int* mean) {
+        copyWindow(painting, left, top);
+        for (const InkPixel& p : ink_)
+            if (p.tinted)
+                Tint(s2_.data() + p.candidate, p.a, mean);
     }
 
     // The candidate becomes the painting's window (left, top) .. (left + 2 half, top + 2 half),
@@ -101,7 +122,11 @@ private:
             const std::uint8_t* p = s1_.row(j);
             for (int i = 0; i < w; ++i, p += 3)
                 if (p[2] < 250)
-                    ink_.push_back({i, j, p[2], i > 0 && j > 0 && i < w - 1 && j < h - 1});
+                    ink_.push_back({i, j, p[2], i > 0 && j > 0 && i < w - 1 && j < h - 1,
+                                    3 * (std::size_t(j) * std::size_t(w) + std::size_t(i)),
+                                    std::ptrdiff_t(j) * std::ptrdiff_t(stride_) + 3 * i,
+                                    std::ptrdiff_t(rowMap_[std::size_t(j)]) * std::ptrdiff_t(stride_) +
+                                        3 * columnMap_[std::size_t(i)]});
         }
     }
 
@@ -115,17 +140,19 @@ private:
     }
 
     Bitmap s1_, s2_;
+    std::size_t stride_;
     std::vector<InkPixel> ink_;
     std::vector<int> columnMap_, rowMap_;
 };
 
 // Picks a spot whose red differs from the painting's by at least `minimum`. When a long run of
 // draws finds nothing, the picture is scanned: with no such spot left, false ends the painting.
-bool PickPosition(const Bitmap& src, const Bitmap& dst, int minimum, Rng& rng, int& x, int& y) {
+bool PickPosition(const Bitmap& src, const Bitmap& dst, int minimum, Rng& rng, ProbeLookahead& ahead, int& x, int& y) {
     const int w = src.width(), h = src.height();
     const std::int64_t scanAfter = std::max<std::int64_t>(std::int64_t(w) * h, 4096);
     std::int64_t sinceScan = 0, total = 0;
     for (;;) {
+        ahead.beforeDraw(rng);
         x = rng.Random(w);
         y = rng.Random(h);
         if (std::abs(src.row(y)[std::size_t(x) * 3 + 2] - dst.row(y)[std::size_t(x) * 3 + 2]) >= minimum)
@@ -241,8 +268,15 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
     DrawGradientStrokes(src, strokes, 4, 20, 180, ctx);
 
     const Bitmap& pencil = PicturesOf(ctx).pencilStamp();
-    Stamp stamp(pencil, s);
+    Stamp stamp(pencil, s, dst.stride());
     Rng& rng = ctx.rng;
+    ProbeLookahead ahead(src, dst, minimumDifference);
+    // The last stroke wholly inside, whose candidate is not made yet.
+    struct {
+        bool due;
+        int left, top;
+        int mean[3];
+    } pending{false, 0, 0, {0, 0, 0}};
     std::int64_t cnt = 0;
 
     while (s >= minSize + 5) {
@@ -253,7 +287,8 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
             return;
         }
         int x = 0, y = 0;
-        if (!PickPosition(src, dst, minimumDifference, rng, x, y))
+        ahead.setWindow(-stamp.half(), -stamp.half(), stamp.size(), stamp.size());
+        if (!PickPosition(src, dst, minimumDifference, rng, ahead, x, y))
             break;
         if (cnt >= perLevel) {
             s = s * 90 / 100;
@@ -263,6 +298,7 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
         }
         if (cnt % 500 == 0) {
             stamp.remake(pencil, rng.Random(360), ctx);
+            pending.due = false; // the turned stamp overwrote the candidate
             ctx.Yield();
             if (!ctx.preview())
                 ctx.ReportProgress(s0 - s, s0 - minSize, 2, 2);
@@ -271,40 +307,80 @@ void OilPastelSketch(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
         const int half = stamp.half(), left = x - half, top = y - half;
         const std::vector<InkPixel>& ink = stamp.ink();
         // The photograph's mean colour under the stamp's ink, inside the picture's interior.
+        // A stamp wholly inside needs no test per pixel.
+        const bool inside = left >= 1 && top >= 1 && left + stamp.size() - 1 <= w - 2 && top + stamp.size() - 1 <= h - 2;
+        const std::ptrdiff_t origin = inside ? std::ptrdiff_t(top) * std::ptrdiff_t(dst.stride()) + 3 * left : 0;
         std::int64_t sum[3] = {0, 0, 0}, count = 0;
-        for (const InkPixel& p : ink) {
-            const int px = left + p.i, py = top + p.j;
-            if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
-                continue;
-            const std::uint8_t* c = src.row(py) + std::size_t(px) * 3;
-            sum[0] += c[0];
-            sum[1] += c[1];
-            sum[2] += c[2];
-            ++count;
+        if (inside) {
+            const std::uint8_t* s0 = src.data() + origin;
+            for (const InkPixel& p : ink) {
+                const std::uint8_t* c = s0 + p.picture;
+                sum[0] += c[0];
+                sum[1] += c[1];
+                sum[2] += c[2];
+            }
+            count = std::int64_t(ink.size());
+        } else {
+            for (const InkPixel& p : ink) {
+                const int px = left + p.i, py = top + p.j;
+                if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
+                    continue;
+                const std::uint8_t* c = src.row(py) + std::size_t(px) * 3;
+                sum[0] += c[0];
+                sum[1] += c[1];
+                sum[2] += c[2];
+                ++count;
+            }
         }
         int mean[3] = {0, 0, 0};
         if (count > 0)
             for (int c = 0; c < 3; ++c)
                 mean[c] = int(sum[c] / count);
 
+        // A stroke wholly inside reads the candidate's pixels from the painting and makes the
+        // candidate only to lay it; until then the candidate stays what the last such stroke
+        // would have made of it, which a stroke at the edge needs first.
         Bitmap& candidate = stamp.candidate();
-        stamp.copyWindow(dst, left, top);
         std::int64_t before = 0, after = 0;
-        for (const InkPixel& p : ink) {
-            std::uint8_t* c = candidate.row(p.j) + std::size_t(p.i) * 3;
-            if (p.tinted)
-                for (int k = 2; k >= 0; --k)
-                    c[k] = std::uint8_t((c[k] * p.a + (255 - p.a) * mean[k]) >> 8);
-            const int px = left + p.i, py = top + p.j;
-            if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
-                continue;
-            const std::uint8_t* o = src.row(py) + std::size_t(px) * 3;
-            const std::uint8_t* d = dst.row(py) + std::size_t(px) * 3;
-            before += std::abs(o[0] - d[0]) + std::abs(o[1] - d[1]) + std::abs(o[2] - d[2]);
-            after += std::abs(o[0] - c[0]) + std::abs(o[1] - c[1]) + std::abs(o[2] - c[2]);
+        auto difference = [](const std::uint8_t* p, const std::uint8_t* q) {
+            return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+        };
+        if (inside) {
+            const std::uint8_t* s0 = src.data() + origin;
+            const std::uint8_t* d0 = dst.data() + origin;
+            for (const InkPixel& p : ink) {
+                std::uint8_t c[3];
+                std::copy_n(d0 + p.copied, 3, c);
+                if (p.tinted)
+                    Tint(c, p.a, mean);
+                const std::uint8_t* o = s0 + p.picture;
+                before += difference(o, d0 + p.picture);
+                after += difference(o, c);
+            }
+            pending = {true, left, top, {mean[0], mean[1], mean[2]}};
+        } else {
+            if (pending.due)
+                stamp.makeCandidate(dst, pending.left, pending.top, pending.mean);
+            pending.due = false;
+            stamp.copyWindow(dst, left, top);
+            for (const InkPixel& p : ink) {
+                std::uint8_t* c = candidate.row(p.j) + std::size_t(p.i) * 3;
+                if (p.tinted)
+                    Tint(c, p.a, mean);
+                const int px = left + p.i, py = top + p.j;
+                if (px < 1 || px > w - 2 || py < 1 || py > h - 2)
+                    continue;
+                const std::uint8_t* o = src.row(py) + std::size_t(px) * 3;
+                before += difference(o, dst.row(py) + std::size_t(px) * 3);
+                after += difference(o, c);
+            }
         }
-        if ((before >> 10) * accept > after)
+        if ((before >> 10) * accept > after) {
+            if (pending.due)
+                stamp.makeCandidate(dst, left, top, mean);
+            pending.due = false;
             dst.draw(candidate, left, top);
+        }
 
         if (cnt % 10000 == 0) {
             if (ctx.preview() && cnt % 25000 == 0)

@@ -1,7 +1,6 @@
 #include "styles/RegionGrowingPaint.h"
 
 #include "imaging/Bitmap.h"
-#include "imaging/Canvas.h"
 #include "imaging/PixelAdjust.h"
 #include "imaging/PixelMath.h"
 #include "imaging/RenderContext.h"
@@ -78,44 +77,17 @@ Advance AdvanceBy(std::uint64_t steps) {
 
 bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
-constexpr Colour kMarker = MakeColour(255, 127, 0);
-
-
 class RegionGrower {
 public:
     RegionGrower(const Bitmap& src, Bitmap& dst, bool watercolour, RenderContext& ctx)
         : src_(src), dst_(dst), ctx_(ctx), st_(ctx.settings), w_(src.width()), h_(src.height()),
-          ground_(GroundFor(watercolour)), shade_(ground_.mean, 2 * st_.slot(4)), mask_(w_, h_, kWhite),
-          canvas_(mask_), watercolour_(watercolour), columns_(TransposedPicture(src)), unpainted_(w_, h_), maskRows_(w_, h_),
-          top_(std::size_t(w_)), bottom_(std::size_t(w_)), count_(std::size_t(w_)) {
-        canvas_.setBrush(kMarker);
-    }
+          ground_(GroundFor(watercolour)), shade_(ground_.mean, 2 * st_.slot(4)), watercolour_(watercolour),
+          growth_(src, st_.slot(1)) {}
 
     void run();
 
 private:
-    struct Run {
-        int current = 0, longest = 0;
-    };
-
-    // Ring growth around (x, y); returns the radius at which it stopped.
-    int grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus);
-    // An unpainted cell of a ring: within the tolerance it takes the seed colour in the mask and
-    // lengthens the run; painted cells neither extend nor break a run.
-    void visit(int cx, int cy, const std::uint8_t* s, const std::uint8_t* seed, int tol, Run& run) {
-        const int diff = std::abs(s[2] - seed[2]) + std::abs(s[1] - seed[1]) + std::abs(s[0] - seed[0]);
-        if (diff < tol) {
-            std::uint8_t* m = mask_.row(cy) + 3 * std::size_t(cx);
-            m[0] = seed[0];
-            m[1] = seed[1];
-            m[2] = seed[2];
-            maskRows_.mark(cx, cy);
-            run.longest = std::max(run.longest, ++run.current);
-        } else {
-            run.current = 0;
-        }
-    }
-    void paintPatch(int x, int y, const std::uint8_t* seed, int r);
+    void paintPatch(int x, int y, int r);
     void gapFill();
     void grainAndBrightness();
     void edgeStrokes();
@@ -129,156 +101,29 @@ private:
     const int w_, h_;
     const Ground& ground_;
     const Shader shade_;
-    Bitmap mask_;
-    Canvas canvas_;
     const bool watercolour_;
-    std::int64_t painted_ = 0;
-    const Bitmap columns_; // the source transposed: the rings' left and right sides read rows of it
-    Unpainted unpainted_;  // white pixels of dst_
-    MaskRows maskRows_;
-    // Per column of a patch window: first and last marker row and the number of markers.
-    std::vector<int> top_, bottom_, count_;
-    std::vector<int> bleedColumns_;
+    PatchGrowth growth_;
 };
 
-int RegionGrower::grow(int x, int y, const std::uint8_t* seed, int rmax, std::int64_t tolBonus) {
-    const int p = st_.slot(1);
-    for (int r = 1; r <= rmax; ++r) {
-        // Differences never exceed 765, so a larger tolerance admits everything alike.
-        const int tol = int(std::min<std::int64_t>(std::max(p / 8, p - r) + 1 + tolBonus, 1000));
-        Run top, bottom, left, right;
-        const int x0 = std::max(x - r, 0), x1 = std::min(x + r, w_ - 1);
-        const int y0 = std::max(y - r, 0), y1 = std::min(y + r, h_ - 1);
-        if (y - r >= 0) {
-            const std::uint8_t* s = src_.row(y - r);
-            unpainted_.inRow(y - r, x0, x1, [&](int c) { visit(c, y - r, s + 3 * c, seed, tol, top); });
+// The patch takes its mean colour shaded by the ground, which is shifted by the seed position
+// and the red mean so neighbouring patches do not share one grain.
+void RegionGrower::paintPatch(int x, int y, int r) {
+    const GrownPatch& patch = growth_.patch(x, y, r);
+    const int mr = int(patch.sumR / patch.count), mg = int(patch.sumG / patch.count), mb = int(patch.sumB / patch.count);
+    auto paint = [&](const RowSpan& s) {
+        const std::uint8_t* g = ground_.row((y + mr + s.row) % kGroundH);
+        std::uint8_t* d = dst_.row(s.row) + 3 * std::size_t(s.a);
+        for (int c = s.a; c <= s.b; ++c, d += 3) {
+            const int t = g[(x + mr + c) % kGroundW];
+            d[2] = shade_(mr, t);
+            d[1] = shade_(mg, t);
+            d[0] = shade_(mb, t);
         }
-        if (y + r <= h_ - 1) {
-            const std::uint8_t* s = src_.row(y + r);
-            unpainted_.inRow(y + r, x0, x1, [&](int c) { visit(c, y + r, s + 3 * c, seed, tol, bottom); });
-        }
-        if (x - r >= 0) {
-            const std::uint8_t* s = columns_.row(x - r);
-            unpainted_.inColumn(x - r, y0, y1, [&](int row) { visit(x - r, row, s + 3 * row, seed, tol, left); });
-        }
-        if (x + r <= w_ - 1) {
-            const std::uint8_t* s = columns_.row(x + r);
-            unpainted_.inColumn(x + r, y0, y1, [&](int row) { visit(x + r, row, s + 3 * row, seed, tol, right); });
-        }
-        const int sum = top.longest + bottom.longest + left.longest + right.longest;
-        if ((r < 20 && sum <= 3) || (r >= 20 && sum <= 10))
-            return r;
-    }
-    return rmax + 1;
-}
-
-void RegionGrower::paintPatch(int x, int y, const std::uint8_t* seed, int r) {
-    std::uint8_t* m0 = mask_.row(y) + std::size_t(x) * 3;
-    m0[0] = seed[0];
-    m0[1] = seed[1];
-    m0[2] = seed[2];
-    maskRows_.mark(x, y);
-    canvas_.FloodFill(x, y, MakeColour(seed[2], seed[1], seed[0]));
-
-    // Mean colour of the marker pixels in the window (the count starts at 1), and per column the
-    // first and last marker rows; only the stretch of each row that holds colour is searched.
-    const int bx0 = std::max(x - r, 0), bx1 = std::min(w_ - 1, x + r);
-    const int by0 = std::max(y - r, 0), by1 = std::min(h_ - 1, y + r);
-    std::fill(count_.begin() + bx0, count_.begin() + bx1 + 1, 0);
-    std::int64_t sumR = 0, sumG = 0, sumB = 0, count = 1;
-    for (int row = by0; row <= by1; ++row) {
-        int a = bx0, b = bx1;
-        maskRows_.clip(row, a, b);
-        const std::uint8_t* s = src_.row(row);
-        ForEachMarker(mask_.row(row), a, b, [&](int c) {
-            sumR += s[3 * c + 2];
-            sumG += s[3 * c + 1];
-            sumB += s[3 * c];
-            ++count;
-            if (count_[std::size_t(c)]++ == 0)
-                top_[std::size_t(c)] = row;
-            bottom_[std::size_t(c)] = row;
-        });
-    }
-    // The bounding box as a column-by-column walk finds it: a column (row) below the minimum
-    // replaces the minimum, otherwise one above the maximum replaces the maximum, the maxima
-    // starting at 1. A single marker pixel therefore leaves the maxima at 1.
-    int minX = w_, maxX = 1, minY = h_, maxY = 1;
-    auto take = [](int v, int& lo, int& hi) {
-        if (v < lo)
-            lo = v;
-        else if (v > hi)
-            hi = v;
     };
-    for (int c = bx0; c <= bx1; ++c) {
-        const int k = count_[std::size_t(c)];
-        if (k == 0)
-            continue;
-        take(c, minX, maxX);
-        take(top_[std::size_t(c)], minY, maxY);
-        if (k > 1) {
-            take(c, minX, maxX);
-            take(bottom_[std::size_t(c)], minY, maxY);
-        }
-    }
-    const int mr = int(sumR / count), mg = int(sumG / count), mb = int(sumB / count);
-
-    // Interior: marker pixels take the mean shaded by the ground, which is shifted by the seed
-    // position and the red mean so neighbouring patches do not share one grain.
-    auto paint = [&](std::uint8_t* d, int c, int row) {
-        const int t = ground_.row((y + mr + row) % kGroundH)[(x + mr + c) % kGroundW];
-        d[2] = shade_(mr, t);
-        d[1] = shade_(mg, t);
-        d[0] = shade_(mb, t);
-    };
-    // The box tracking can name a last column or row of 1 beyond a one-pixel-wide picture.
-    const int px1 = std::min(maxX, w_ - 1), py1 = std::min(maxY, h_ - 1);
-    for (int row = minY; row <= py1; ++row) {
-        int a = minX, b = px1;
-        maskRows_.clip(row, a, b);
-        std::uint8_t* d = dst_.row(row);
-        ForEachMarker(mask_.row(row), a, b, [&](int c) {
-            paint(d + c * 3, c, row);
-            unpainted_.paint(c, row);
-            ++painted_;
-        });
-    }
-
-    // Bleed: free mask pixels with at least 8 pixels of green 127 around them in a 5 x 5
-    // window take the patch colour too. Counted with sliding column sums of the window.
-    const int cx0 = minX + 2, cx1 = maxX - 2, cy0 = minY + 2, cy1 = maxY - 2;
-    if (cx0 <= cx1 && cy0 <= cy1) {
-        const int span = cx1 - cx0 + 5; // columns cx0 - 2 .. cx1 + 2
-        bleedColumns_.assign(std::size_t(span), 0);
-        auto addRow = [&](int row, int sign) {
-            const std::uint8_t* m = mask_.row(row) + std::size_t(cx0 - 2) * 3;
-            for (int i = 0; i < span; ++i)
-                bleedColumns_[std::size_t(i)] += sign * (m[i * 3 + 1] == 127);
-        };
-        for (int row = cy0 - 2; row <= cy0 + 1; ++row)
-            addRow(row, 1);
-        for (int row = cy0; row <= cy1; ++row) {
-            addRow(row + 2, 1);
-            const std::uint8_t* m = mask_.row(row);
-            std::uint8_t* d = dst_.row(row);
-            const int* col = bleedColumns_.data();
-            int window = col[0] + col[1] + col[2] + col[3];
-            for (int c = cx0; c <= cx1; ++c) {
-                const int i = c - cx0;
-                window += col[i + 4];
-                // The centre is white, so it never counts itself.
-                if (window >= 8 && IsWhite(m + c * 3)) {
-                    paint(d + c * 3, c, row);
-                    unpainted_.paint(c, row);
-                }
-                window -= col[i];
-            }
-            addRow(row - 2, -1);
-        }
-    }
-
-    for (int row = std::max(y - r - 1, 0); row <= std::min(y + r, h_ - 1); ++row)
-        maskRows_.whiten(mask_.row(row), row, x - r - 1, x + r);
+    for (const RowSpan& s : patch.interior)
+        paint(s);
+    for (const RowSpan& s : patch.bleed)
+        paint(s);
 }
 
 void RegionGrower::gapFill() {
@@ -384,14 +229,12 @@ void RegionGrower::run() {
                 break;
             }
         }
-        if (!found || painted_ / coverageUnit > limit)
+        if (!found || growth_.painted() / coverageUnit > limit)
             break;
 
-        const std::uint8_t* sp = src_.row(y) + std::size_t(x) * 3;
-        const std::uint8_t seed[3] = {sp[0], sp[1], sp[2]};
         const int rmax = std::max({x, w_ - x, y, h_ - y});
         const std::int64_t tolBonus = (i * (p + 1)) / tolDivisor;
-        const int r = grow(x, y, seed, rmax, tolBonus);
+        const int r = growth_.grow(x, y, rmax, tolBonus);
 
         if (!ctx_.preview())
             ctx_.Yield();
@@ -399,11 +242,13 @@ void RegionGrower::run() {
             return;
 
         if (r >= 4)
-            paintPatch(x, y, seed, r);
+            paintPatch(x, y, r);
+        else
+            growth_.keepMarks();
         if (i % 150 == 0 && showsPane())
             ctx_.ShowPartial(dst_);
         if (i % 33 == 0)
-            ctx_.ReportProgress(int(painted_ / progressUnit), 85, 1, 1);
+            ctx_.ReportProgress(int(growth_.painted() / progressUnit), 85, 1, 1);
     }
 
     gapFill();

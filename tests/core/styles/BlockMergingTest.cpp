@@ -55,6 +55,15 @@ Bitmap Merged(const Bitmap& picture, int sweeps, int base) {
     return out;
 }
 
+// The same sweeps as one wave down the picture.
+Bitmap MergedAsWave(const Bitmap& picture, int sweeps, int base) {
+    BlockMerger merger(picture);
+    merger.sweeps(sweeps, base);
+    Bitmap out(picture.width(), picture.height(), kBlack);
+    merger.writeBack(out);
+    return out;
+}
+
 } // namespace
 
 TEST(BlockMerging, SweepsMatchTheBlockByBlockDescription) {
@@ -66,13 +75,18 @@ TEST(BlockMerging, SweepsMatchTheBlockByBlockDescription) {
             for (int k = 0; k < 5; ++k)
                 ReferenceSweep(expected, k % 2, base);
             EXPECT_EQ(Merged(picture, 5, base), expected) << SizeName(w, h) << " base " << base;
+            EXPECT_EQ(MergedAsWave(picture, 5, base), expected) << SizeName(w, h) << " base " << base;
         }
     }
+    // Wide rows go 16 and 8 blocks at a time; the thresholds of the extreme bases leave bytes.
     const Bitmap wide = RandomPicture(203, 12, 9, 9);
-    Bitmap expected = wide;
-    for (int k = 0; k < 4; ++k)
-        ReferenceSweep(expected, k % 2, 40);
-    EXPECT_EQ(Merged(wide, 4, 40), expected);
+    for (int base : {-300, -25, 0, 15, 40, 230, 231, 400}) {
+        Bitmap expected = wide;
+        for (int k = 0; k < 4; ++k)
+            ReferenceSweep(expected, k % 2, base);
+        EXPECT_EQ(Merged(wide, 4, base), expected) << "base " << base;
+        EXPECT_EQ(MergedAsWave(wide, 4, base), expected) << "base " << base;
+    }
 }
 
 TEST(BlockMerging, MeansRoundHalfDownAndRedCountsDouble) {
