@@ -93,6 +93,10 @@ public:
     const StyleSettings& lastPreviewSettings() const { return lastPreview_; }
     int previewCount() const { return previewCount_; }
     bool previewRunning() const { return previewDepth_ > 0; }
+    // How long the last finished preview computed (events processed meanwhile left out), and the
+    // label beside "Draw!" that turns it into the full-size render's time.
+    double lastPreviewSeconds() const { return lastPreviewSeconds_; }
+    QLabel* estimateLabel() const { return estimate_; }
 
     // The texture choice and strength kept by the settings file (-1: none saved).
     int textureIndex() const { return textureIndex_; }
@@ -126,6 +130,7 @@ private:
 
     // Timer1Timer and Timer2Timer.
     void renderPreview();
+    void showEstimate(int style, double previewSeconds);
     void closeOrDraw();
     void showStyleControls(int style);
     void setClientWidth(int width);
@@ -168,6 +173,7 @@ private:
     PictureButton* image3_ = nullptr;
     StyleListBox* listBox1_ = nullptr;
     QPushButton* speedButton1_ = nullptr;
+    QLabel* estimate_ = nullptr;      // "about N s" under "Draw!"
     std::array<QSlider*, kSlotCount> sliders_{};
     std::array<ClickLabel*, kSlotCount> captions_{};
     std::array<ClickLabel*, kSlotCount> values_{};
@@ -209,6 +215,7 @@ private:
     int previewDepth_ = 0;
     int previewCount_ = 0;
     StyleSettings lastPreview_;
+    double lastPreviewSeconds_ = 0;
 
     int textureIndex_ = -1, textureStrength_ = -1;
     Bitmap texturePicture_;           // the main window's texture picture (Image4 of Form1)
