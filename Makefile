@@ -1,10 +1,11 @@
 # Thin wrapper over CMake. `make run` and `make test` work on a fresh Debian 12 machine.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-asan bench bench-table install package clean
+.PHONY: deps build run test test-asan test-tsan bench bench-table install package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,6 +26,15 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target core_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
 
+# Renders side by side on worker threads (the style overview's tiles, thread counts, the band
+# pool) under ThreadSanitizer, in a build of the core without OpenMP. Not part of `make test`:
+# the extra build of the core takes about ten minutes on two cores; the tests about two.
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIMNER_TSAN=ON -DLIMNER_APP=OFF -DLIMNER_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+		ctest --output-on-failure -j $(JOBS) -R '^(ContactSheetThreads|RenderThreads|ParallelBands)[.]'
+
 # The style table renders whole processes at 1, 12 and 24 MP (about an hour for all styles);
 # narrow it with e.g. TABLE_ARGS="--styles 9,18 --sizes 1,12".
 bench: build
@@ -44,4 +54,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
