@@ -7,6 +7,7 @@
 #include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
 #include "main/ViewController.h"
+#include "main/WebLinks.h"
 #include "platform/QtPictures.h"
 #include "render/RenderDriver.h"
 #include "resources/BuiltinPictures.h"
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -42,6 +44,9 @@
 #include <QSlider>
 #include <QStackedLayout>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace limner::app {
 namespace {
@@ -148,6 +153,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     loader_ = new PictureLoader(*this);
     exporter_ = new PictureExporter(*this);
     crop_ = new CropController(*this);
+    web_ = new WebLinks(*this);
     wireCommands();
     buildPopupMenus();
 
@@ -310,19 +316,24 @@ void MainWindow::Timer1Timer() {
     if (renderState_.cancelRequested || renderState_.busyStyle != 0)
         return;
     timer1_->stop();
+    drawNow();
+}
+
+bool MainWindow::drawNow() {
     if (!hooks_.drawingRequest)
-        return;
+        return false;
     const DrawingRequest request = hooks_.drawingRequest();
     try {
         (void)FullSizeMethodOf(request.settings.style); // a style not built yet says so before anything changes
     } catch (const std::exception& e) {
         dialogs_->showError(this, QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
-    renderFullSize(request.settings, request.styleName);
+    const bool finished = renderFullSize(request.settings, request.styleName);
     // Cartoon 2 brings the dialog back even after a stop.
     if (request.settings.style == 18 && !batchVisible())
         state_.showDialogOnIdle = true;
+    return finished;
 }
 
 bool MainWindow::picturesStill() const { return idle_->renderDepth() == 0 && !state_.cropDragging; }
@@ -391,11 +402,23 @@ void MainWindow::setRedoAvailable(bool available) {
 
 void MainWindow::setSkin(Skin skin) {
     ApplySkin(skin);
+    panel1_->showDecorations(skin);
     state_.skinNumber = int(skin);
     action(skin == Skin::Charcoal ? QStringLiteral("Carbon1") : QStringLiteral("Slate1"))->setChecked(true);
     layoutClient(); // the drawing pane's width depends on the style
     scrollBox1_->background()->update();
     scrollBox2_->background()->update();
+    keepToolWindowsOnTop();
+}
+
+void MainWindow::keepToolWindowsOnTop() {
+    if (!windows_)
+        return;
+    const AppWindows& w = *windows_;
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             w.batch.get(), w.drawingParameters.get(), w.frame.get(), w.printPreview.get(), w.donation.get(),
+             w.text.get(), w.resize.get(), w.retouch.get(), w.credits.get(), w.manualBrush.get(), w.script.get()})
+        KeepOnTop(window);
 }
 
 RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
@@ -405,9 +428,15 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
     ctx.progress.started = [this] { progressStarted(); };
     ctx.progress.changed = [this](int percent) { progressChanged(percent); };
     ctx.progress.ended = [this] { progressEnded(); };
-    ctx.yield = [this] {
+    // Events at most every 10 ms: check points come every row, far more often than anyone can
+    // press a key, and every round of the event loop costs time of its own.
+    auto lastYield = std::make_shared<QElapsedTimer>();
+    ctx.yield = [this, lastYield] {
+        if (lastYield->isValid() && lastYield->elapsed() < 10)
+            return;
         IdleWatcher::RenderScope scope(*idle_);
         QCoreApplication::processEvents();
+        lastYield->start();
     };
     ctx.yieldInterval = kFrameYieldInterval;
     ctx.threads = HardwareThreads();
@@ -432,6 +461,9 @@ void MainWindow::progressStarted() {
 }
 
 void MainWindow::progressChanged(int percent) {
+    // Check points come far more often than the percentage moves.
+    if (panel2_->progressBar()->isVisible() && panel2_->progressBar()->value() == std::clamp(percent, 0, 100))
+        return;
     panel2_->setProgress(percent);
     if (state_.taskbarProgressAvailable)
         taskbar_.setPercent(panel2_->progressBar()->value());
@@ -678,6 +710,8 @@ void MainWindow::firstIdleWork() {
         hooks_.applyLanguage();
     if (state_.skinNumber == 2)
         setSkin(Skin::Slate);
+    else
+        keepToolWindowsOnTop(); // as a switch of style would
     scrollBox1_->background()->update();
     scrollBox2_->background()->update();
     relayoutByOnePixel(); // forces a fresh layout with the final style and texts

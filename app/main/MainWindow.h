@@ -30,6 +30,7 @@ class PictureLoader;
 class PicturePane;
 class UserDialogs;
 class ViewController;
+class WebLinks;
 class SplitterBar;
 class StatusPanel;
 class ToolPanel;
@@ -71,6 +72,8 @@ public:
     PictureLoader& loader() { return *loader_; }
     PictureExporter& exporter() { return *exporter_; }
     CropController& crop() { return *crop_; }
+    // The version check, the online help and the other web pages.
+    WebLinks& web() { return *web_; }
 
     MainState& state() { return state_; }
     RenderState& renderState() { return renderState_; }
@@ -105,7 +108,10 @@ public:
     void showInfoLine(const QString& text);
     void setUndoAvailable(bool available);
     void setRedoAvailable(bool available);
+    // The window style (Carbon1 / Slate1): the application's look, the tool bar's decorations, and
+    // the tool windows kept on top.
     void setSkin(Skin skin);
+    void keepToolWindowsOnTop();
 
     // SaveToHistory(kind), with the Undo and Redo controls following the history.
     void saveToHistory(int kind);
@@ -124,6 +130,10 @@ public:
     // fires it waits, tick after tick, until a cancelled render or preview has unwound and no
     // long style is at work, then draws what the parameters dialog says.
     void startRenderTimer(int ms);
+    // What Timer1 does once it may start: the render the parameters dialog asks for, at once.
+    // The batch and script runs call it when nothing else is on the stack. False when the
+    // render was stopped or failed (the failure already shown).
+    bool drawNow();
     IntervalTimer& renderTimer() { return *timer1_; }
 
     // Neither a render on the stack nor a crop selection being dragged: the pictures may be
@@ -225,6 +235,7 @@ private:
     PictureLoader* loader_ = nullptr;
     PictureExporter* exporter_ = nullptr;
     CropController* crop_ = nullptr;
+    WebLinks* web_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
     QMenu* popupMenu2_ = nullptr;
     bool popupsEnabled_ = true;

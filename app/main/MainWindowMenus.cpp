@@ -4,6 +4,7 @@
 #include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
 #include "main/ViewController.h"
+#include "main/WebLinks.h"
 #include "widgets/PicturePane.h"
 #include "widgets/ToolPanel.h"
 #include "widgets/UserDialogs.h"
@@ -152,6 +153,8 @@ void MainWindow::wireCommands() {
     wire("Automaticcontrast1", [this] { loader_->automaticContrast(); });
     wire("Sketchit1", [this] { drawingParametersCommand(); });
     wire("Saveinprogress1", [this] { exporter_->saveInProgress(); });
+    wire("Checkforupdate", [this] { web_->checkForUpdate(); });
+    wire("Aideenligne1", [this] { web_->onlineHelp(); });
 }
 
 void MainWindow::buildPopupMenus() {

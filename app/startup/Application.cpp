@@ -1,5 +1,7 @@
 #include "startup/Application.h"
 
+#include "main/SettingsBinding.h"
+#include "main/WebLinks.h"
 #include "session/CommandLine.h"
 #include "startup/AppWindows.h"
 #include "startup/SplashWindow.h"
@@ -66,6 +68,8 @@ int RunDesktop(int argc, char** argv) {
     }
     if (!windows.main)
         return 1;
+    windows.main->web().setSettings(WebLinks::PackagerSettings());
+    SettingsBinding::Install(windows);
     windows.main->show();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "widgets/Theme.h"
 
+#include "widgets/ThemeSheet.h"
+
 #include "imaging/Bitmap.h"
 #include "resources/BuiltinPictures.h"
 
@@ -13,7 +15,8 @@
 #include <QToolTip>
 #include <QWidget>
 
-// The icons live in a static library: their registration has to be pulled in by hand.
+// The icons live in a static library: their registration has to be pulled in by hand, outside
+// any namespace.
 static void RegisterAppResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(resources);
@@ -23,6 +26,8 @@ static void RegisterAppResources() {
 }
 
 namespace limner::app {
+
+void EnsureAppResources() { RegisterAppResources(); }
 namespace {
 
 // A copy in the screen's own format, so that painting large areas converts nothing.
@@ -87,6 +92,7 @@ QPalette CharcoalPalette() {
     p.setColor(QPalette::Highlight, accent);
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Link, accent.lighter(120));
+    p.setColor(QPalette::LinkVisited, QColor(0xB0, 0x8C, 0xE8));
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x5A, 0x5A, 0x5A));
@@ -98,64 +104,29 @@ QPalette SlatePalette() {
     const QColor window(0xD6, 0xDA, 0xE0), text(0x1E, 0x22, 0x28), accent(0x3B, 0x73, 0xB9);
     p.setColor(QPalette::Window, window);
     p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, QColor(0xF7, 0xF8, 0xFA));
-    p.setColor(QPalette::AlternateBase, QColor(0xE9, 0xEC, 0xF0));
+    p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+    p.setColor(QPalette::AlternateBase, QColor(0xF1, 0xF3, 0xF6));
     p.setColor(QPalette::ToolTipBase, QColor(0xED, 0xED, 0xED));
     p.setColor(QPalette::ToolTipText, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::PlaceholderText, QColor(0x8A, 0x90, 0x98));
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Button, QColor(0xE4, 0xE7, 0xEB));
     p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, QColor(0xFF, 0xFF, 0xFF));
+    p.setColor(QPalette::Midlight, QColor(0xEC, 0xEF, 0xF3));
+    p.setColor(QPalette::Mid, QColor(0xB4, 0xBA, 0xC3));
+    p.setColor(QPalette::Dark, QColor(0x8E, 0x96, 0xA2));
+    p.setColor(QPalette::Shadow, QColor(0x5A, 0x62, 0x6E));
     p.setColor(QPalette::Highlight, accent);
     p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x2A, 0x5F, 0xAA));
+    p.setColor(QPalette::LinkVisited, QColor(0x5A, 0x3F, 0x9E));
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, QColor(0x8A, 0x90, 0x98));
+        p.setColor(QPalette::Disabled, role, QColor(0x98, 0xA0, 0xAA));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0xB4, 0xBA, 0xC3));
     return p;
 }
-
-// Menus, panels and the progress bar; the rest comes from Fusion and the palette.
-const char* kCharcoalSheet = R"(
-QMenuBar { background: #2B2B2B; color: #E8E8E8; border-bottom: 1px solid #1C1C1C; padding: 1px 2px; }
-QMenuBar::item { background: transparent; padding: 4px 10px; border-radius: 3px; }
-QMenuBar::item:selected { background: #3E3E3E; }
-QMenuBar::item:pressed { background: #4C9BE8; color: #FFFFFF; }
-QMenuBar::item:disabled { color: #767676; }
-QMenu { background: #2E2E2E; color: #E8E8E8; border: 1px solid #1A1A1A; padding: 4px 0px; }
-QMenu::item { padding: 5px 30px 5px 26px; }
-QMenu::item:selected { background: #4C9BE8; color: #FFFFFF; }
-QMenu::item:disabled { color: #747474; }
-QMenu::item:disabled:selected { background: #3A3A3A; color: #8A8A8A; }
-QMenu::separator { height: 1px; background: #444444; margin: 4px 10px; }
-QMenu::indicator { width: 12px; height: 12px; left: 8px; }
-QWidget#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3C3C3C, stop:1 #303030); }
-QWidget#Panel2 { background: #323232; }
-QWidget#Panel2 QLabel { color: #D0D0D0; }
-QLabel#Label2 { color: #E8E8E8; font-weight: bold; }
-QProgressBar { background: #242424; border: 1px solid #1A1A1A; border-radius: 2px; }
-QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #64ACF0, stop:1 #3C87D4); border-radius: 1px; }
-QToolTip { background: #EDEDED; color: #202020; border: 1px solid #9A9A9A; padding: 2px 4px; }
-)";
-
-const char* kSlateSheet = R"(
-QMenuBar { background: #E9ECF0; color: #1E2228; border-bottom: 1px solid #B4BAC3; padding: 1px 2px; }
-QMenuBar::item { background: transparent; padding: 4px 10px; border-radius: 3px; }
-QMenuBar::item:selected { background: #D2D8E0; }
-QMenuBar::item:pressed { background: #3B73B9; color: #FFFFFF; }
-QMenuBar::item:disabled { color: #98A0AA; }
-QMenu { background: #F5F6F8; color: #1E2228; border: 1px solid #AEB5BE; padding: 4px 0px; }
-QMenu::item { padding: 5px 30px 5px 26px; }
-QMenu::item:selected { background: #3B73B9; color: #FFFFFF; }
-QMenu::item:disabled { color: #A0A6AE; }
-QMenu::item:disabled:selected { background: #E2E6EB; color: #A0A6AE; }
-QMenu::separator { height: 1px; background: #CDD2D9; margin: 4px 10px; }
-QMenu::indicator { width: 12px; height: 12px; left: 8px; }
-QWidget#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F2F4F7, stop:1 #DDE2E8); }
-QWidget#Panel2 { background: #E4E7EB; }
-QWidget#Panel2 QLabel { color: #2A3038; }
-QLabel#Label2 { color: #1E2228; font-weight: bold; }
-QProgressBar { background: #F7F8FA; border: 1px solid #AEB5BE; border-radius: 2px; }
-QProgressBar::chunk { background: #3B73B9; border-radius: 1px; }
-QToolTip { background: #EDEDED; color: #202020; border: 1px solid #9A9A9A; padding: 2px 4px; }
-)";
 
 } // namespace
 
@@ -168,7 +139,7 @@ void ApplySkin(Skin skin) {
     }
     QApplication::setStyle(new LimnerStyle);
     QApplication::setPalette(skin == Skin::Charcoal ? CharcoalPalette() : SlatePalette());
-    qApp->setStyleSheet(QString::fromLatin1(skin == Skin::Charcoal ? kCharcoalSheet : kSlateSheet));
+    qApp->setStyleSheet(SkinStyleSheet(skin));
 }
 
 Skin CurrentSkin() { return g_skin; }
@@ -199,6 +170,18 @@ QPixmap ToolPicture(const QString& name) {
 }
 
 QCursor HandCursor() { return QCursor(ToolPicture(QStringLiteral("hand")), 15, 15); }
+
+void KeepOnTop(QWidget* window) {
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    const bool shown = window->isVisible();
+    const QRect place = window->geometry();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true); // hides a shown window
+    if (shown) {
+        window->setGeometry(place);
+        window->show();
+    }
+}
 
 void SetOpacity(QWidget* window, int alpha) {
     static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen") &&

@@ -32,6 +32,13 @@ QImage SplashBanner();
 QPixmap ToolPicture(const QString& name);
 QCursor HandCursor();
 
+// The application's own resources (":/icons/...", ":/licence/...") are available after this.
+void EnsureAppResources();
+
+// Keeps a window above the others (a stay-on-top window). A shown window whose flag had to change
+// is shown again at once, where it was.
+void KeepOnTop(QWidget* window);
+
 // Window opacity as alpha of 255 (fades); ignored where the platform cannot show it.
 void SetOpacity(QWidget* window, int alpha);
 

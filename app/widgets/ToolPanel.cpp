@@ -33,6 +33,23 @@ protected:
     }
 };
 
+// A window-style decoration over the tool bar's background, under its icons.
+class Decoration : public QWidget {
+public:
+    Decoration(const char* name, QWidget* parent) : QWidget(parent) {
+        setObjectName(QString::fromLatin1(name));
+        picture_ = ToolPicture(QString::fromLatin1(name).toLower());
+        resize(picture_.size());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, picture_); }
+
+private:
+    QPixmap picture_;
+};
+
 } // namespace
 
 ToolIcon::ToolIcon(int number, bool off, QWidget* parent) : QWidget(parent), number_(number) {
@@ -62,6 +79,13 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {
     highlight_->setCursor(Qt::PointingHandCursor);
     highlight_->installEventFilter(this);
     highlight_->hide();
+
+    // Reflection1 and reflection2 belong to the dark style, Reflection3 and Reflection4 to the
+    // light one: a gloss from the left and a glow behind the zoom controls.
+    int k = 0;
+    for (const char* name : {"Reflection1", "reflection2", "Reflection3", "Reflection4"})
+        decorations_[std::size_t(k++)] = new Decoration(name, this);
+    showDecorations(CurrentSkin());
 
     for (int n = 1; n <= kIconCount; ++n)
         icons_[std::size_t(n - 1)] = new ToolIcon(n, false, this);
@@ -99,6 +123,12 @@ void ToolPanel::setIconAction(int number, QAction* action) {
     auto follow = [ic, action] { ic->setEnabled(action->isEnabled()); };
     connect(action, &QAction::changed, ic, follow);
     follow();
+}
+
+void ToolPanel::showDecorations(Skin skin) {
+    const bool dark = skin == Skin::Charcoal;
+    for (int k = 0; k < 4; ++k)
+        decorations_[std::size_t(k)]->setVisible((k < 2) == dark);
 }
 
 void ToolPanel::setIconHint(int number, const QString& hint) { hints_[std::size_t(number - 1)] = hint; }
@@ -156,6 +186,8 @@ void ToolPanel::placeControls() {
     icon6off_->move(icon(6)->pos());
     skinEdit1_->setGeometry(icon(15)->x() - 48 - 24, 14, 48, 22);
     label2_->setGeometry(skinEdit1_->x(), 9, 48, 32);
+    for (int k : {1, 3})
+        decorations_[std::size_t(k)]->move(width() - decorations_[std::size_t(k)]->width(), 0);
 }
 
 void ToolPanel::resizeEvent(QResizeEvent*) {

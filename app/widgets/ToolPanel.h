@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Theme.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -65,6 +67,12 @@ public:
     void setRedoAvailable(bool available);
 
     void hideHighlight();
+
+    // The decorations of a window style (Reflection1 and reflection2 for Charcoal, Reflection3
+    // and Reflection4 for Slate).
+    void showDecorations(Skin skin);
+    QWidget* decoration(int number) const { return decorations_[std::size_t(number - 1)]; }
+
     // Icon under a click at x in the main window's client coordinates.
     static int IconAt(int clientX, int icon15Left);
 
@@ -83,6 +91,7 @@ private:
     bool iconUsable(int number) const;
 
     std::array<ToolIcon*, kIconCount> icons_{};
+    std::array<QWidget*, 4> decorations_{};
     std::array<QAction*, kIconCount> actions_{};
     std::array<QString, kIconCount> hints_{};
     ToolIcon* icon5off_;

@@ -17,10 +17,18 @@ struct FrameSettings {
     int panelSpacing = 75;    // 0..500
     Colour fillColour = kBlack;
     Colour lineColour = kWhite;
+
+    friend bool operator==(const FrameSettings&, const FrameSettings&) = default;
 };
 
-// Text overlay choices read by the finishing step.
+// Text overlay choices read by the finishing step. The colour, position, size and user position
+// may be "nothing stored" (the settings file's defaults before a first save): a negative number,
+// or a colour above 0xFFFFFF, which the text is drawn as white, bottom right, at 12 points, with
+// the user position left where it is.
 struct TextSettings {
+    static constexpr int kNotStored = -1;
+    static constexpr Colour kColourNotStored = 0xFFFFFFFF;
+
     std::string text = "Limnerhaven";
     std::string fontFamily = "DejaVu Sans";
     int pointSize = 12;
@@ -29,6 +37,8 @@ struct TextSettings {
     bool shadow = true;
     int position = 9;       // 0 user defined, 1..9 top-left .. bottom-right
     int userX = 0, userY = 0;
+
+    friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };
 
 // Everything a renderer may read: the five slider slots of the current style and the finishing

@@ -33,6 +33,9 @@ Bitmap MakeSplashBanner(const std::string& fontPath);
 
 // Application icons and cursor, written as RGBA PNG files into dir.
 void MakeIcons(const std::string& dir);
+// The window styles' decorations over the tool bar (reflection1/2 dark, reflection3/4 light),
+// RGBA PNG files into dir.
+void MakeReflections(const std::string& dir);
 // The desktop's application icon: limnerhaven.svg and limnerhaven-N.png for N = 16 .. 512.
 void MakeAppIcon(const std::string& dir);
 

@@ -118,6 +118,12 @@ int main(int argc, char** argv) {
             MakeIcons(icons.string());
             std::printf("icons written to %s\n", icons.string().c_str());
         }
+        if (isWanted("reflections")) {
+            const std::filesystem::path icons = root / "icons";
+            std::filesystem::create_directories(icons);
+            MakeReflections(icons.string());
+            std::printf("reflections written to %s\n", icons.string().c_str());
+        }
         if (isWanted("app_icon")) {
             const std::filesystem::path desktop = root / "desktop" / "icons";
             std::filesystem::create_directories(desktop);

@@ -22,6 +22,40 @@ TEST(LanguageList, SitePlaceholderIsReplacedEverywhere) {
     EXPECT_EQ(WithSite("no host", "x"), "no host");
 }
 
+// The translations must keep what code and dialogs rely on: the same leading and trailing blanks
+// (captions are laid out with them), the site placeholder, the "1" that rows 5, 6 and 9 of the
+// style list replace, and the file filter's pattern.
+TEST(LanguageList, EveryTranslationKeepsTheEnglishLayout) {
+    const LanguageList& english = EnglishLanguageList();
+    const auto blanks = [](const std::string& s) {
+        const std::size_t first = s.find_first_not_of(' ');
+        const std::size_t last = s.find_last_not_of(' ');
+        return first == std::string::npos ? std::pair(s.size(), std::size_t(0))
+                                          : std::pair(first, s.size() - 1 - last);
+    };
+    const auto sites = [](const std::string& s) {
+        int n = 0;
+        for (std::size_t at = s.find("{site}"); at != std::string::npos; at = s.find("{site}", at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* name : {"French", "German", "Italian", "Spanish", "Dutch", "Afrikaans", "Swedish",
+                             "Russian", "Polish", "Czech", "Serbian", "Greek", "Latvian", "Romanian",
+                             "Arabic", "Turkish", "Hungarian", "Finnish", "Chinese"}) {
+        const LanguageList list = BuiltinLanguageList(name);
+        for (int n = 0; n < kLanguageLineCount; ++n) {
+            SCOPED_TRACE(std::string(name) + " text " + std::to_string(n));
+            EXPECT_FALSE(list[n].empty());
+            EXPECT_EQ(list[n].find('\r'), std::string::npos);
+            EXPECT_EQ(blanks(list[n]), blanks(english[n]));
+            EXPECT_EQ(sites(list[n]), sites(english[n]));
+        }
+        EXPECT_TRUE(list[82].ends_with('1')) << name;
+        EXPECT_TRUE(list[87].ends_with('1')) << name;
+        EXPECT_TRUE(list[114].ends_with("(*.lhp)|*.lhp")) << name;
+    }
+}
+
 TEST(LanguageList, UnknownListIsAnError) { EXPECT_THROW(BuiltinLanguageList("Klingon"), Error); }
 
 } // namespace

@@ -1,0 +1,65 @@
+#include "session/InfoTexts.h"
+
+#include "resources/EmbeddedFiles.h"
+
+#include <array>
+#include <string_view>
+
+namespace limner {
+namespace {
+
+std::string_view Embedded(std::string_view name) {
+    for (const EmbeddedFile& f : EmbeddedFiles())
+        if (name == f.name)
+            return {reinterpret_cast<const char*>(f.begin), f.size()};
+    return {};
+}
+
+// The LanguageName of every interface language.
+constexpr std::array<std::string_view, 20> kLanguageNames = {
+    "English", "French", "German",    "Italian", "Russian", "Polish",  "Czech",   "Finnish",   "Dutch",   "Romanian",
+    "Arab",    "Spanish", "Afrikaans", "Swedish", "Greek",  "Latvian", "Turkish", "Hungarian", "Chinese", "Serbian"};
+
+} // namespace
+
+std::string LanguageListName(const std::string& languageName) {
+    for (std::string_view name : kLanguageNames)
+        if (name == languageName)
+            return name == "Arab" ? "Arabic" : languageName;
+    return "English";
+}
+
+std::string ContributorsPhrase(const std::string& languageName) {
+    const std::string wanted = LanguageListName(languageName);
+    std::string_view text = Embedded("languages/contributors.txt");
+    std::string english;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            continue;
+        const std::string_view name = line.substr(0, tab), phrase = line.substr(tab + 1);
+        if (name == wanted)
+            return std::string(phrase);
+        if (name == "English")
+            english = phrase;
+    }
+    return english;
+}
+
+std::string DonationText(const std::string& languageName) {
+    std::string list = "English";
+    for (const char* own : {"French", "Polish", "Italian", "Spanish", "Hungarian"})
+        if (languageName == own)
+            list = own;
+    std::string text(Embedded("languages/donation/" + list + ".txt"));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+} // namespace limner
