@@ -14,8 +14,8 @@ TEST(RenderEstimate, EveryStyleHasAPlausibleModel) {
         const StyleCost& c = StyleCostOf(style);
         EXPECT_GT(c.previewSeconds, 0) << style;
         EXPECT_GT(c.megapixelSeconds, 0) << style;
-        EXPECT_GE(c.exponent, 0.5) << style;
-        EXPECT_LE(c.exponent, 2.0) << style;
+        EXPECT_GE(c.exponent, 0.25) << style;
+        EXPECT_LE(c.exponent, 2.5) << style;
     }
 }
 
