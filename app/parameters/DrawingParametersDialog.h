@@ -4,6 +4,7 @@
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
 #include "render/PreviewRender.h"
+#include "render/RenderEstimate.h"
 
 #include <QWidget>
 
@@ -100,9 +101,11 @@ public:
     const StyleSettings& lastPreviewSettings() const { return lastPreview_; }
     int previewCount() const { return previewCount_; }
     bool previewRunning() const { return previewDepth_ > 0; }
-    // How long the last finished preview computed (events processed meanwhile left out), and the
-    // label beside "Draw!" that turns it into the full-size render's time.
+    // How long the last finished preview computed (events processed meanwhile left out), the
+    // machine's speed the previews show, and the label beside "Draw!" that turns it into the
+    // full-size render's time.
     double lastPreviewSeconds() const { return lastPreviewSeconds_; }
+    const PreviewSpeed& previewSpeed() const { return previewSpeed_; }
     QLabel* estimateLabel() const { return estimate_; }
 
     // The texture choice and strength kept by the settings file (-1: none saved).
@@ -224,6 +227,7 @@ private:
     int previewCount_ = 0;
     StyleSettings lastPreview_;
     double lastPreviewSeconds_ = 0;
+    PreviewSpeed previewSpeed_;       // this machine against the reference one, from the previews
 
     int textureIndex_ = -1, textureStrength_ = -1;
     Bitmap texturePicture_;           // the main window's texture picture (Image4 of Form1)

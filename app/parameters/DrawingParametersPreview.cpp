@@ -9,7 +9,6 @@
 #include "parameters/DialogControls.h"
 #include "parameters/Textures.h"
 #include "platform/QtPictures.h"
-#include "render/RenderEstimate.h"
 #include "widgets/IntervalTimer.h"
 #include "widgets/UserDialogs.h"
 
@@ -148,12 +147,13 @@ void DrawingParametersDialog::renderPreview() {
 
 void DrawingParametersDialog::showEstimate(int style, double previewSeconds) {
     lastPreviewSeconds_ = previewSeconds;
+    previewSpeed_.add(style, previewSeconds);
     MainWindow* w = main();
     if (!w)
         return;
     const Bitmap& source = w->state().source;
     const double pixels = double(source.width()) * double(source.height());
-    estimate_->setText(QString::fromStdString(EstimateText(EstimateRenderSeconds(style, previewSeconds, pixels))));
+    estimate_->setText(QString::fromStdString(EstimateText(EstimateRenderSeconds(style, previewSpeed_.factor(), pixels))));
 }
 
 void DrawingParametersDialog::previewPressed(QPoint at) {

@@ -5,9 +5,9 @@
 //       fits time = a * megapixels ^ exponent, and prints the rows of the cost table in
 //       core/render/RenderEstimate.cpp.
 //   limner_estimate_table [--styles 1,9] [--sizes 1,6,12] [--content detailed]
-//       For each style and size: the estimate made from a preview on that picture, the real
-//       full-size render's time and their ratio, as a Markdown table, and how many are within
-//       a factor of 1.5.
+//       For each style and size: the estimate the window would show after previews on that
+//       picture, the real full-size render's time and their ratio, as a Markdown table, and how
+//       many are within a factor of 1.5.
 //
 // Times are wall-clock seconds with every core in use, as in the window. Styles are numbered
 // 1..27 as on the command line.
@@ -72,17 +72,13 @@ double PreviewSeconds(const Bitmap& source, int style) {
     return Since(start);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double PreviewMedian(const Bitmap& source, int style, int runs) {
+// The least of several previews: a busy machine only ever adds time.
+double PreviewLeast(const Bitmap& source, int style, int runs) {
     PreviewSeconds(source, style); // first use of tables and pictures
-    std::vector<double> t;
-    for (int k = 0; k < runs; ++k)
-        t.push_back(PreviewSeconds(source, style));
-    return Median(t);
+    double best = PreviewSeconds(source, style);
+    for (int k = 1; k < runs; ++k)
+        best = std::min(best, PreviewSeconds(source, style));
+    return best;
 }
 
 // One full-size render as "Draw!" runs it: its seconds.
@@ -115,12 +111,12 @@ void Calibrate(const std::vector<int>& styles, TableContent content) {
     std::printf("    // previewSeconds, megapixelSeconds, exponent (%d threads, %s picture at 0.5, 2, 8 MP)\n",
                 HardwareThreads(), TableContentName(content));
     for (int style : styles) {
-        const double preview = PreviewMedian(pictures[1], style, 7);
+        const double preview = PreviewLeast(pictures[1], style, 9);
         // Least squares of log(time) on log(megapixels).
         double sx = 0, sy = 0, sxx = 0, sxy = 0;
         for (std::size_t k = 0; k < sizes.size(); ++k) {
             const double x = std::log(sizes[k]);
-            const double y = std::log(BestOf(pictures[k], style, sizes[k] < 4 ? 2 : 1));
+            const double y = std::log(BestOf(pictures[k], style, sizes[k] < 4 ? 3 : 2));
             sx += x, sy += y, sxx += x * x, sxy += x * y;
         }
         const double n = double(sizes.size());
@@ -131,11 +127,14 @@ void Calibrate(const std::vector<int>& styles, TableContent content) {
     }
 }
 
+// As in the window: each cell's estimate comes from the previews seen so far (three of this
+// style on this picture after those of the styles before), the actual time is the least of two
+// renders (one from 10 MP).
 void Check(const std::vector<int>& styles, const std::vector<double>& sizes, TableContent content) {
     std::vector<Bitmap> pictures;
     for (double mp : sizes)
         pictures.push_back(Picture(content, mp));
-    std::printf("estimate from the preview vs the full-size render, wall seconds, %d threads, %s picture\n\n",
+    std::printf("estimate from the previews vs the full-size render, wall seconds, %d threads, %s picture\n\n",
                 HardwareThreads(), TableContentName(content));
     std::printf("| style |");
     for (double mp : sizes)
@@ -144,26 +143,31 @@ void Check(const std::vector<int>& styles, const std::vector<double>& sizes, Tab
     for (std::size_t k = 0; k < sizes.size(); ++k)
         std::printf("---|---|---|");
     std::printf("\n");
-    int within = 0, total = 0;
+    int within = 0, sameText = 0, total = 0;
+    PreviewSpeed speed;
     const std::vector<std::string> names = EnglishListRowTexts();
     for (int style : styles) {
         std::printf("| %d %s |", style + 1, names[std::size_t(RowOfStyle(style))].c_str());
         for (std::size_t k = 0; k < sizes.size(); ++k) {
             const Bitmap& picture = pictures[k];
-            const double preview = PreviewMedian(picture, style, 3);
+            PreviewSeconds(picture, style); // first use of tables and pictures
+            for (int run = 0; run < 3; ++run)
+                speed.add(style, PreviewSeconds(picture, style));
             const double estimate =
-                EstimateRenderSeconds(style, preview, double(picture.width()) * double(picture.height()));
-            const double actual = RenderSeconds(picture, style);
+                EstimateRenderSeconds(style, speed.factor(), double(picture.width()) * double(picture.height()));
+            const double actual = BestOf(picture, style, sizes[k] < 10 ? 2 : 1);
             const double ratio = estimate / actual;
+            const bool close = ratio <= 1.5 && ratio >= 1 / 1.5;
             ++total;
-            within += ratio <= 1.5 && ratio >= 1 / 1.5;
-            std::printf(" %.2f | %.2f | %s%.2f |", estimate, actual, ratio <= 1.5 && ratio >= 1 / 1.5 ? "" : "**",
-                        ratio);
+            within += close;
+            sameText += close || EstimateText(estimate) == EstimateText(actual);
+            std::printf(" %.2f | %.2f | %s%.2f |", estimate, actual, close ? "" : "**", ratio);
         }
         std::printf("\n");
         std::fflush(stdout);
     }
-    std::printf("\n%d of %d (%.0f %%) within a factor of 1.5\n", within, total, 100.0 * within / std::max(total, 1));
+    std::printf("\n%d of %d (%.0f %%) within a factor of 1.5; %d (%.0f %%) counting those whose label reads the same\n",
+                within, total, 100.0 * within / std::max(total, 1), sameText, 100.0 * sameText / std::max(total, 1));
 }
 
 } // namespace

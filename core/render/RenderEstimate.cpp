@@ -45,8 +45,6 @@ constexpr std::array<StyleCost, 27> kCosts{{
 }};
 // clang-format on
 
-constexpr double kSlowestMachine = 16.0, kFastestMachine = 1.0 / 8.0;
-
 } // namespace
 
 const StyleCost& StyleCostOf(int style) { return kCosts[std::size_t(std::clamp(style, 0, int(kCosts.size()) - 1))]; }
@@ -56,10 +54,27 @@ double ReferenceRenderSeconds(int style, double pixels) {
     return c.megapixelSeconds * std::pow(std::max(pixels, 1.0) / 1e6, c.exponent);
 }
 
-double EstimateRenderSeconds(int style, double previewSeconds, double pixels) {
+double EstimateRenderSeconds(int style, double factor, double pixels) { return ReferenceRenderSeconds(style, pixels) * factor; }
+
+void PreviewSpeed::add(int style, double seconds) {
     const StyleCost& c = StyleCostOf(style);
-    const double machine = std::clamp(previewSeconds / c.previewSeconds, kFastestMachine, kSlowestMachine);
-    return ReferenceRenderSeconds(style, pixels) * machine;
+    const double ratio = std::clamp(seconds / c.previewSeconds, kFastest, kSlowest);
+    samples_.push_back({std::log(ratio), c.previewSeconds});
+    if (samples_.size() > kKept)
+        samples_.pop_front();
+}
+
+double PreviewSpeed::factor() const {
+    if (samples_.empty())
+        return 1;
+    double sum = 0, weights = 0;
+    for (const Sample& s : samples_) {
+        sum += s.logRatio * s.weight;
+        weights += s.weight;
+    }
+    const Sample& last = samples_.back();
+    const double trust = last.weight / (last.weight + kTrusted);
+    return std::clamp(std::exp(trust * last.logRatio + (1 - trust) * sum / weights), kFastest, kSlowest);
 }
 
 std::string EstimateText(double seconds) {

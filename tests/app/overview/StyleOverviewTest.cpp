@@ -164,7 +164,7 @@ TEST_F(StyleOverview, EstimateBesideDrawFollowsEachPreview) {
     main->showParameters();
     ASSERT_TRUE(IdleUntil([&] { return !label->text().isEmpty() && !dialog->previewRunning(); }));
     EXPECT_GT(dialog->lastPreviewSeconds(), 0);
-    const double expected = EstimateRenderSeconds(dialog->currentStyle(), dialog->lastPreviewSeconds(), 1200.0 * 900);
+    const double expected = EstimateRenderSeconds(dialog->currentStyle(), dialog->previewSpeed().factor(), 1200.0 * 900);
     EXPECT_EQ(label->text().toStdString(), EstimateText(expected));
     EXPECT_TRUE(label->text().startsWith("about "));
 
@@ -173,5 +173,5 @@ TEST_F(StyleOverview, EstimateBesideDrawFollowsEachPreview) {
     ASSERT_TRUE(IdleUntil([&] { return dialog->previewCount() > before && !dialog->previewRunning(); }));
     Spin(50);
     EXPECT_EQ(label->text().toStdString(),
-              EstimateText(EstimateRenderSeconds(15, dialog->lastPreviewSeconds(), 1200.0 * 900)));
+              EstimateText(EstimateRenderSeconds(15, dialog->previewSpeed().factor(), 1200.0 * 900)));
 }
