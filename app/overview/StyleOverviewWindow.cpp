@@ -132,6 +132,14 @@ void StyleOverviewWindow::open() {
     showNames();
     const MainState& s = w->state();
     start(s.source, &s.drawing, ClockSeed());
+    // The parameters dialog stays on top: it comes back when a tile is chosen.
+    w->closeParameters();
+    if (!isVisible()) {
+        if (const QScreen* screen = w->screen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
     show();
     raise();
     activateWindow();
