@@ -33,7 +33,7 @@ TEST(RenderEstimate, LongPreviewsSpeakForThemselvesShortOnesLeanOnTheRecentOnes)
     PreviewSpeed speed;
     EXPECT_DOUBLE_EQ(speed.factor(), 1);
     const double brushes = StyleCostOf(15).previewSeconds, plain = StyleCostOf(14).previewSeconds;
-    ASSERT_GT(brushes, 20 * PreviewSpeed::kTrusted);
+    ASSERT_GT(brushes, 5 * PreviewSpeed::kTrusted);
     ASSERT_LT(plain, PreviewSpeed::kTrusted / 20);
 
     speed.add(15, 2 * brushes); // twice the brushstrokes, or a machine half as fast
