@@ -2,10 +2,11 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-asan fuzz fuzz-build test-fuzz bench bench-table install package clean
+.PHONY: deps build run test test-asan test-tsan fuzz fuzz-build test-fuzz bench bench-table install package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -42,6 +43,15 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) ctest -L fuzz -j $(JOBS) --output-on-failure
 
+# Renders side by side on worker threads (the style overview's tiles, thread counts, the band
+# pool) under ThreadSanitizer, in a build of the core without OpenMP. Not part of `make test`:
+# the extra build of the core takes about ten minutes on two cores; the tests about two.
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIMNER_TSAN=ON -DLIMNER_APP=OFF -DLIMNER_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target core_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+		ctest --output-on-failure -j $(JOBS) -R '^(ContactSheetThreads|RenderThreads|ParallelBands)[.]'
+
 # `make bench`: the benchmarks and a short style table, the styles whose cost grows fastest on
 # the enlarged photo at 1 and 12 MP (a few minutes). `make bench-table`: the full table, every
 # style on all three contents at 1, 12 and 24 MP (about an hour); narrow either with e.g.
@@ -64,4 +74,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -76,6 +76,7 @@ void MainWindow::buildMenus() {
     item(edit, "Automaticcontrast1", tr("Automatic contrast and sharpening"), QKeySequence(QStringLiteral("Ctrl+A")));
     separator(edit);
     item(edit, "Sketchit1", tr("Drawing parameters..."), QKeySequence(Qt::Key_F10));
+    item(edit, "Styleoverview1", tr("Style overview..."), QKeySequence(Qt::Key_F11));
     item(edit, "Ajoutdetexte1", tr("Add text"), QKeySequence(QStringLiteral("Ctrl+T")));
     item(edit, "Batchprocessing1", tr("Batch processing..."), QKeySequence(QStringLiteral("Ctrl+B")));
     item(edit, "Script1", tr("Script"), QKeySequence(Qt::Key_F5));

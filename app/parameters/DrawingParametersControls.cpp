@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +57,7 @@ QPushButton#SpeedButton1:pressed { background: #3476BC; }
 QFrame#Bevel1, QFrame#Bevel2 { color: #2A2A2A; }
 QLabel#Label5, QLabel#Label6, QLabel#Label7, QLabel#Label9, QLabel#Label15 { color: #FFFFFF; }
 QLabel#Label2 { font-weight: normal; color: #E8E8E8; }
+QLabel#EstimateLabel { color: #A9B8C8; font-size: 11px; }
 )");
     return QStringLiteral(R"(
 QWidget#Client { background: #E2E5EA; }
@@ -69,6 +71,7 @@ QPushButton#SpeedButton1:pressed { background: #2F5E9C; }
 QFrame#Bevel1, QFrame#Bevel2 { color: #B4BAC3; }
 QLabel#Label5, QLabel#Label6, QLabel#Label7, QLabel#Label9, QLabel#Label15 { color: #102A4C; }
 QLabel#Label2 { font-weight: normal; color: #1E2228; }
+QLabel#EstimateLabel { color: #4A5868; font-size: 11px; }
 )");
 }
 
@@ -153,6 +156,10 @@ void DrawingParametersDialog::buildControls() {
     speedButton1_->setCursor(Qt::PointingHandCursor);
     speedButton1_->setGeometry(312, 10, 178, 40);
     connect(speedButton1_, &QPushButton::clicked, this, [this] { draw(); });
+    estimate_ = new QLabel(client_);
+    estimate_->setObjectName(QStringLiteral("EstimateLabel"));
+    estimate_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    estimate_->setGeometry(312, 50, 178, 15);
     auto* go = new QPushButton(client_);
     go->setObjectName(QStringLiteral("Go_Button"));
     go->hide();

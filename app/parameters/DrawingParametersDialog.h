@@ -4,6 +4,7 @@
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
 #include "render/PreviewRender.h"
+#include "render/RenderEstimate.h"
 
 #include <QWidget>
 
@@ -100,6 +101,12 @@ public:
     const StyleSettings& lastPreviewSettings() const { return lastPreview_; }
     int previewCount() const { return previewCount_; }
     bool previewRunning() const { return previewDepth_ > 0; }
+    // How long the last finished preview computed (events processed meanwhile left out), the
+    // machine's speed the previews show, and the label beside "Draw!" that turns it into the
+    // full-size render's time.
+    double lastPreviewSeconds() const { return lastPreviewSeconds_; }
+    const PreviewSpeed& previewSpeed() const { return previewSpeed_; }
+    QLabel* estimateLabel() const { return estimate_; }
 
     // The texture choice and strength kept by the settings file (-1: none saved).
     int textureIndex() const { return textureIndex_; }
@@ -139,6 +146,7 @@ private:
 
     // Timer1Timer and Timer2Timer.
     void renderPreview();
+    void showEstimate(int style, double previewSeconds);
     void closeOrDraw();
     void showStyleControls(int style);
     void setClientWidth(int width);
@@ -181,6 +189,7 @@ private:
     PictureButton* image3_ = nullptr;
     StyleListBox* listBox1_ = nullptr;
     QPushButton* speedButton1_ = nullptr;
+    QLabel* estimate_ = nullptr;      // "about N s" under "Draw!"
     std::array<QSlider*, kSlotCount> sliders_{};
     std::array<ClickLabel*, kSlotCount> captions_{};
     std::array<ClickLabel*, kSlotCount> values_{};
@@ -223,6 +232,8 @@ private:
     int previewDepth_ = 0;
     int previewCount_ = 0;
     StyleSettings lastPreview_;
+    double lastPreviewSeconds_ = 0;
+    PreviewSpeed previewSpeed_;       // this machine against the reference one, from the previews
 
     int textureIndex_ = -1, textureStrength_ = -1;
     Bitmap texturePicture_;           // the main window's texture picture (Image4 of Form1)

@@ -17,6 +17,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <chrono>
 
 namespace limner::app {
 
@@ -103,16 +104,23 @@ void DrawingParametersDialog::renderPreview() {
 
     const StyleSettings st = settings();
     RenderContext ctx = w->makeRenderContext(st);
-    ctx.yield = [this, yield = ctx.yield] {
+    // Time spent on events and repaints is not the style's: it is left out of the estimate.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration elsewhere{};
+    ctx.yield = [this, yield = ctx.yield, &elsewhere] {
+        const Clock::time_point start = Clock::now();
         image2_->update();
         if (yield)
             yield();
+        elsewhere += Clock::now() - start;
     };
     ctx.showPartial = nullptr;
-    ctx.showPreviewLine = [this](const Bitmap& picture) {
+    ctx.showPreviewLine = [this, &elsewhere](const Bitmap& picture) {
+        const Clock::time_point start = Clock::now();
         progressPicture_ = picture;
         image2_->showPicture(&progressPicture_);
         image2_->repaint();
+        elsewhere += Clock::now() - start;
     };
     ctx.showDialog = [this] { show(); };
 
@@ -121,16 +129,31 @@ void DrawingParametersDialog::renderPreview() {
     ++previewDepth_;
     Q_EMIT previewStarted();
     QString failure;
+    const Clock::time_point started = Clock::now();
     try {
         RenderPreview(s.source, s.drawing, origin_, image_, previewResult_, ctx);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
+    const double seconds = std::chrono::duration<double>(Clock::now() - started - elsewhere).count();
+    if (failure.isEmpty() && !rs.cancelRequested)
+        showEstimate(style, seconds);
     --previewDepth_;
     image2_->showPicture(&image_);
     Q_EMIT previewFinished();
     if (!failure.isEmpty())
         w->dialogs().showError(this, failure);
+}
+
+void DrawingParametersDialog::showEstimate(int style, double previewSeconds) {
+    lastPreviewSeconds_ = previewSeconds;
+    previewSpeed_.add(style, previewSeconds);
+    MainWindow* w = main();
+    if (!w)
+        return;
+    const Bitmap& source = w->state().source;
+    const double pixels = double(source.width()) * double(source.height());
+    estimate_->setText(QString::fromStdString(EstimateText(EstimateRenderSeconds(style, previewSpeed_.factor(), pixels))));
 }
 
 void DrawingParametersDialog::previewPressed(QPoint at) {

@@ -12,6 +12,7 @@
 #include "info/DonationWindow.h"
 #include "main/FullScreenWindow.h"
 #include "main/MainWindow.h"
+#include "overview/StyleOverviewWindow.h"
 #include "parameters/DrawingParametersDialog.h"
 #include "parameters/PaletteWindow.h"
 #include "printing/PrintPreviewWindow.h"
@@ -39,6 +40,7 @@ struct AppWindows {
     std::unique_ptr<FullScreenWindow> fullScreen;               // Form7
     std::unique_ptr<ScriptWindow> script;                       // Form14
     std::unique_ptr<PaletteWindow> palette;                     // Palette
+    std::unique_ptr<StyleOverviewWindow> styleOverview;
 };
 
 } // namespace limner::app

@@ -88,6 +88,7 @@ void CreateWindows(AppWindows& w, const StartUpReport& report) {
     // (Form15) are plain data here, loaded where they are used: no windows to create.
     make("Form14", w.script);
     make("Palette", w.palette);
+    make("StyleOverview", w.styleOverview);
     if (!w.main)
         return;
     auto attach = [&w](auto& window) {
@@ -106,6 +107,7 @@ void CreateWindows(AppWindows& w, const StartUpReport& report) {
     attach(w.about);
     attach(w.credits);
     attach(w.donation);
+    attach(w.styleOverview);
 }
 
 } // namespace limner::app

@@ -94,8 +94,10 @@ template <int R>
 }
 
 // With GCC on x86-64 Linux the row kernels are also built for AVX2 (twice the bytes per
-// instruction) and the processor picks its version when the program starts.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// instruction) and the processor picks its version when the program starts. Not under
+// ThreadSanitizer: the picking runs before its runtime is ready.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__)
 #define LIMNER_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define LIMNER_VECTOR_CLONES

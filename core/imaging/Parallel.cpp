@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(_OPENMP)
 #include <omp.h>
@@ -52,8 +53,15 @@ void ParallelBands(int count, int minimum, const std::function<void(int, int)>& 
     for (int k = 0; k < bands; ++k)
         run(k);
 #else
-    for (int k = 0; k < bands; ++k)
-        run(k);
+    // Without OpenMP (the ThreadSanitizer build, which cannot see inside its runtime) each band
+    // gets a thread of its own: slower to start, the same bands and bytes.
+    std::vector<std::thread> helpers;
+    helpers.reserve(std::size_t(bands - 1));
+    for (int k = 1; k < bands; ++k)
+        helpers.emplace_back(run, k);
+    run(0);
+    for (std::thread& t : helpers)
+        t.join();
 #endif
     if (failure)
         std::rethrow_exception(failure);

@@ -10,6 +10,7 @@
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
 #include "parameters/Textures.h"
+#include "render/ContactSheet.h"
 #include "render/RenderDriver.h"
 
 #include <array>
@@ -64,6 +65,25 @@ Bitmap RenderPicture(const Bitmap& source, StyleSettings& settings, Rng& rng, in
     Bitmap drawing = source;
     RenderFullSize(source, drawing, ctx);
     return drawing;
+}
+
+void CheckOutputFormat(const std::string& out) {
+    const std::string ext = LowerExtension(out);
+    if (ext != ".png" && ext != ".jpg" && ext != ".jpeg" && ext != ".bmp")
+        throw Error("cannot tell the format of '" + out + "': use .png, .jpg, .jpeg or .bmp");
+}
+
+// PNG, BMP or JPEG (quality 92, with `dpi` when it is not 0) by the file name's extension.
+std::vector<std::uint8_t> EncodeByExtension(const Bitmap& picture, const std::string& out, int dpi) {
+    const std::string ext = LowerExtension(out);
+    if (ext == ".png")
+        return EncodePng(picture, PngAlpha::None, 6);
+    if (ext == ".bmp")
+        return EncodeBmp(picture);
+    std::vector<std::uint8_t> encoded = EncodeJpeg(picture, 92);
+    if (dpi > 0)
+        PatchJpegDpi(encoded, dpi);
+    return encoded;
 }
 
 // -silent SOURCE OUTPUT STYLE S1 S2 S3 S4 S5 SOFTEN FRAME TEXTURE TEXTURE-NUMBER
@@ -223,9 +243,7 @@ int RunRender(const std::vector<std::string>& args) {
     const int style = ParseStyleNumber(positional[0]);
     const std::string& in = positional[1];
     const std::string& out = positional[2];
-    const std::string ext = LowerExtension(out);
-    if (ext != ".png" && ext != ".jpg" && ext != ".jpeg" && ext != ".bmp")
-        throw Error("cannot tell the format of '" + out + "': use .png, .jpg, .jpeg or .bmp");
+    CheckOutputFormat(out);
 
     StyleSettings settings = DefaultStyleSettings(style);
     if (!slots.empty()) {
@@ -258,16 +276,40 @@ int RunRender(const std::vector<std::string>& args) {
     Rng rng(seed ? *seed : ClockSeed());
     const Bitmap drawing = RenderPicture(source, settings, rng, threads);
 
-    std::vector<std::uint8_t> encoded;
-    if (ext == ".png") {
-        encoded = EncodePng(drawing, PngAlpha::None, 6);
-    } else if (ext == ".bmp") {
-        encoded = EncodeBmp(drawing);
-    } else {
-        encoded = EncodeJpeg(drawing, 92);
-        PatchJpegDpi(encoded, ReadJpegDpi(std::span<const std::uint8_t>(bytes)));
+    WriteFileAtomic(out, EncodeByExtension(drawing, out, ReadJpegDpi(std::span<const std::uint8_t>(bytes))));
+    return 0;
+}
+
+// --contact-sheet IN OUT [--size N] [--jobs N] [--seed S]
+int RunContactSheet(const std::vector<std::string>& args) {
+    std::vector<std::string> positional;
+    int size = kContactTileSize, jobs = HardwareThreads();
+    std::optional<std::uint32_t> seed;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw Error("option " + a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--size")
+            size = InRange(ParseInteger(value(), "tile size"), kContactTileMinimum, kContactTileMaximum, "tile size");
+        else if (a == "--jobs")
+            jobs = InRange(ParseInteger(value(), "job count"), 1, 256, "job count");
+        else if (a == "--seed")
+            seed = std::uint32_t(ParseInteger(value(), "seed"));
+        else if (a.starts_with("--"))
+            throw Error("unknown option " + a);
+        else
+            positional.push_back(a);
     }
-    WriteFileAtomic(out, encoded);
+    if (positional.size() != 2)
+        throw Error("--contact-sheet needs IN OUT");
+    const std::string& out = positional[1];
+    CheckOutputFormat(out);
+    const Bitmap picture = ReadPictureFile(positional[0]);
+    const Bitmap sheet = RenderContactSheet(picture, size, jobs, seed ? *seed : ClockSeed());
+    WriteFileAtomic(out, EncodeByExtension(sheet, out, 0));
     return 0;
 }
 
@@ -295,11 +337,17 @@ std::string CommandLineUsage() {
            "      Text: --text TEXT (adds it) --font FAMILY (DejaVu Sans) --font-size POINTS (12)\n"
            "      --bold --italic --underline --strikeout --no-shadow --text-colour RRGGBB (FFFFFF)\n"
            "      --text-position P (1 top left .. 9 bottom right, 9) or --text-at X,Y.\n"
+           "  limnerhaven --contact-sheet IN OUT [--size N] [--jobs N] [--seed S]\n"
+           "      Render IN in all 27 styles at their defaults, each on the N x N pixels at the\n"
+           "      centre of IN (N 32..1000, default 200), and write the labelled sheet as OUT (PNG,\n"
+           "      JPEG or BMP by its extension). --jobs N (1..256) renders N tiles at a time\n"
+           "      (default: the processor's cores); --seed makes the sheet repeat exactly, whatever N.\n"
            "  limnerhaven --help\n";
 }
 
 bool IsWindowlessMode(const std::vector<std::string>& args) {
-    return args.size() > 1 && (args[1] == "-silent" || args[1] == "--render" || args[1] == "--help" || args[1] == "-h");
+    return args.size() > 1 && (args[1] == "-silent" || args[1] == "--render" || args[1] == "--contact-sheet" ||
+                               args[1] == "--help" || args[1] == "-h");
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -313,6 +361,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
         if (rest[0] == "-silent")
             return RunSilent(rest, err);
+        if (rest[0] == "--contact-sheet")
+            return RunContactSheet(rest);
         return RunRender(rest);
     } catch (const std::exception& e) {
         err << "limnerhaven: " << e.what() << "\n";

@@ -2,6 +2,7 @@
 
 #include "imaging/Codecs.h"
 #include "parameters/StyleCatalogue.h"
+#include "render/ContactSheet.h"
 #include "styles/Chains.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,11 @@ TEST_F(CommandLine, BadInputFailsWithOneLineAndNoFile) {
         {{"--render", "1", photo(), path("o6.gif")}, "cannot tell the format"},
         {{"--render", "1", photo()}, "STYLE IN OUT"},
         {{"--render", "1", photo(), path("o7.png"), "--bogus"}, "unknown option --bogus"},
+        {{"--contact-sheet", photo()}, "IN OUT"},
+        {{"--contact-sheet", photo(), path("o8.png"), "--size", "8"}, "tile size must be 32..1000"},
+        {{"--contact-sheet", photo(), path("o9.png"), "--jobs", "0"}, "job count must be 1..256"},
+        {{"--contact-sheet", photo(), path("o10.tif")}, "cannot tell the format"},
+        {{"--contact-sheet", path("missing.jpg"), path("o11.png")}, "missing.jpg"},
     };
     if (someMissing)
         cases.push_back({{"-silent", photo(), path("o4"), missingStyle}, "not available yet"});
@@ -113,4 +119,15 @@ TEST_F(CommandLine, RenderWritesEachFormatAndTheSeedRepeatsIt) {
         << err.str();
     EXPECT_EQ(ReadPictureFile(path("r.jpg")).width(), 480 + 150);
     EXPECT_EQ(ReadJpegDpi(path("r.jpg")), 72);
+}
+
+TEST_F(CommandLine, ContactSheetIsTheSameWhateverTheJobs) {
+    ASSERT_EQ(run({"--contact-sheet", photo(), path("one.png"), "--size", "48", "--jobs", "1", "--seed", "3"}), 0)
+        << err.str();
+    ASSERT_EQ(run({"--contact-sheet", photo(), path("two.png"), "--size", "48", "--jobs", "2", "--seed", "3"}), 0)
+        << err.str();
+    EXPECT_EQ(Bytes(path("one.png")), Bytes(path("two.png")));
+    const Bitmap sheet = ReadPictureFile(path("one.png"));
+    EXPECT_EQ(sheet.width(), ContactSheetLayout(48).width);
+    EXPECT_EQ(sheet.height(), ContactSheetLayout(48).height);
 }
