@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream shared-mime-info dpkg-dev
   libqt6printsupport6 poppler-utils
+  parallel
 )
 
 missing=()
