@@ -29,6 +29,7 @@ test-asan: deps
 # narrow it with e.g. TABLE_ARGS="--styles 9,18 --sizes 1,12".
 bench: build
 	./$(BUILD)/bench/limner_bench $(BENCH_ARGS)
+	./$(BUILD)/bench/limner_batch_jobs
 	./$(BUILD)/bench/limner_style_table $(TABLE_ARGS)
 
 bench-table: build
