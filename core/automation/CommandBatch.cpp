@@ -100,9 +100,9 @@ BatchReport RunCommandBatch(const CommandBatch& batch, std::ostream* progress) {
     StyleSettings settings = batch.settings;
     if (settings.texture && settings.texturePicture.empty())
         settings.texturePicture = PaperTextureTile(settings.textureIndex);
+    // N jobs keep N cores busy: one each, or the cores of the jobs there are no pictures for.
     const int jobs = std::clamp(batch.jobs, 1, total);
-    const int threads =
-        batch.threadsPerRender > 0 ? batch.threadsPerRender : std::max(1, HardwareThreads() / jobs);
+    const int threads = batch.threadsPerRender > 0 ? batch.threadsPerRender : std::max(1, batch.jobs / jobs);
 
     std::atomic<int> next{0};
     std::mutex lock;

@@ -34,7 +34,7 @@ struct CommandBatch {
     std::vector<std::string> inputs;
     std::string outputFolder;  // created when missing
     int jobs = 1;              // files rendered at once (at most one per file)
-    int threadsPerRender = 0;  // 0: the cores shared out among the jobs
+    int threadsPerRender = 0;  // 0: one, or jobs / pictures when there are fewer pictures
     bool skipExisting = false; // an existing output is kept and its source not rendered
 };
 

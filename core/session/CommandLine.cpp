@@ -380,9 +380,10 @@ std::string CommandLineUsage() {
            "  limnerhaven --render STYLE --out-dir DIR [--jobs N] [--skip-existing] [options] IN...\n"
            "  limnerhaven --render --recipe-from PICTURE --out-dir DIR [...] IN...\n"
            "      Render every IN into DIR as \"Limnerhaven - NAME\" (JPEG, PNG or BMP by the name),\n"
-           "      N files at a time (default: the processor's cores). --skip-existing keeps outputs\n"
-           "      that are already there (to resume). Without --seed every file gets seed 1, so the\n"
-           "      files are the same whatever N. Exit status 0 when every file succeeded, else 1.\n"
+           "      N files at a time, one core each (default: the processor's cores). --skip-existing\n"
+           "      keeps outputs that are already there (to resume). Without --seed every file gets\n"
+           "      seed 1, so the files are the same whatever N. Exit status 0 when every file\n"
+           "      succeeded, else 1 with the failed files listed.\n"
            "  limnerhaven --help\n";
 }
 
