@@ -59,6 +59,7 @@ test-tsan: deps
 SHORT_TABLE_ARGS ?= --styles 9,10,11,12,16,17,18,21 --contents enlarged --sizes 1,12
 bench: build
 	./$(BUILD)/bench/limner_bench $(BENCH_ARGS)
+	./$(BUILD)/bench/limner_batch_jobs
 	./$(BUILD)/bench/limner_style_table $(if $(TABLE_ARGS),$(TABLE_ARGS),$(SHORT_TABLE_ARGS))
 
 bench-table: build

@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils appstream shared-mime-info dpkg-dev
   libqt6printsupport6 poppler-utils
   clang libclang-rt-14-dev llvm-14
+  parallel
 )
 
 missing=()

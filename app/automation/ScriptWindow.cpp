@@ -112,6 +112,8 @@ ScriptWindow::ScriptWindow(QWidget* parent)
 }
 
 ScriptWindow::~ScriptWindow() {
+    if (MainWindow* w = main())
+        w->hooks().loadScriptFile = nullptr;
     // The grid and its model read table_, which goes before the children do.
     delete stringGrid1_;
     delete model_;
@@ -231,8 +233,10 @@ void ScriptWindow::applySkin() {
 
 void ScriptWindow::attach(AppWindows& windows) {
     windows_ = &windows;
-    if (MainWindow* w = main())
+    if (MainWindow* w = main()) {
         w->wireCommand("Script1", [this] { showBesideParameters(); });
+        w->hooks().loadScriptFile = [this](const QString& path) { openScriptFile(path); };
+    }
     if (DrawingParametersDialog* d = dialog())
         d->installEventFilter(this);
 }
@@ -408,6 +412,22 @@ void ScriptWindow::loadScript() {
         }
     }
     timer1_->setInterval(500); // the click that closed the dialog must not reach the table
+}
+
+void ScriptWindow::openScriptFile(const QString& path) {
+    MainWindow* w = main();
+    if (!w)
+        return;
+    ScriptTable table;
+    try {
+        table = LoadScriptFile(path.toStdString());
+    } catch (const std::exception& e) {
+        w->dialogs().showError(w, QString::fromUtf8(e.what()));
+        return;
+    }
+    folder_ = QString::fromStdString(FolderOf(path.toStdString()));
+    showBesideParameters();
+    setTable(table);
 }
 
 void ScriptWindow::saveScript() {

@@ -67,6 +67,10 @@ public:
     void newScript();
     void loadScript();
     void saveScript();
+    // A script named on the command line (a .lhc file opened from the desktop): loaded, and the
+    // window shown beside the parameters dialog. A file that cannot be read is reported and
+    // nothing opens.
+    void openScriptFile(const QString& path);
 
     // "Run script": the cover goes up and the run starts a second later; Esc stops it.
     void runScript();

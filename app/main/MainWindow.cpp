@@ -1,5 +1,6 @@
 #include "main/MainWindow.h"
 
+#include "automation/Recipe.h"
 #include "imaging/Parallel.h"
 #include "imaging/StrokeAngleTable.h"
 #include "main/CropController.h"
@@ -275,12 +276,20 @@ bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string
     view_->setZoom(100);
     bool finished = false;
     QString failure;
+    // The recipe saved with the drawing: the settings and where the generator starts.
+    if (nextRenderSeed_)
+        rng_.setSeed(*nextRenderSeed_);
+    nextRenderSeed_.reset();
+    const std::uint32_t seed = rng_.restartWatch();
+    state_.drawingRecipe = FormatRecipe(settings, seed);
     try {
         // Some styles are centred by the finishing step instead.
         if (ChainOf(settings.style).centreFirst)
             CenterImages();
         RenderContext ctx = makeRenderContext(settings);
         finished = RenderFullSize(state_.source, state_.drawing, ctx);
+        if (!rng_.usedStart())
+            state_.drawingRecipe = FormatRecipe(settings, std::nullopt);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         progressEnded();

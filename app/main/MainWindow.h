@@ -11,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -129,6 +131,9 @@ public:
     // style's name and shown in the status bar. A cancelled render is recorded as far as it
     // got. Returns false when it was cancelled or failed.
     bool renderFullSize(const StyleSettings& settings, const std::string& styleName);
+    // The generator's state for the next full-size render only (a recipe's seed); nothing: the
+    // generator goes on as it is.
+    void setNextRenderSeed(std::optional<std::uint32_t> seed) { nextRenderSeed_ = seed; }
 
     // Timer1: the render start. Armed by "Draw!" (400 ms), the batch run and scripts; when it
     // fires it waits, tick after tick, until a cancelled render or preview has unwound and no
@@ -175,8 +180,9 @@ public:
         std::function<bool(const QString& caption, const QString& text)> confirm;
         // The drawing-parameters dialog's preview after the source changed.
         std::function<void(const PreviewRequest&)> preview;
-        // A parameter file named on the command line.
+        // A parameter file or a script named on the command line.
         std::function<void(const QString& path)> loadParameterFile;
+        std::function<void(const QString& path)> loadScriptFile;
         // The style and settings of the parameters dialog, when the render timer fires.
         std::function<DrawingRequest()> drawingRequest;
         // The text dialog: its "placed by the user" flag cleared by a new picture; shown again
@@ -225,6 +231,7 @@ private:
     MainState state_;
     RenderState renderState_;
     Rng rng_;
+    std::optional<std::uint32_t> nextRenderSeed_;
     Hooks hooks_;
     const AppWindows* windows_ = nullptr;
     TaskbarProgress taskbar_;

@@ -1,5 +1,6 @@
 #include "main/PictureExporter.h"
 
+#include "automation/Recipe.h"
 #include "imaging/Codecs.h"
 #include "main/MainWindow.h"
 #include "main/ViewController.h"
@@ -53,13 +54,16 @@ bool PictureExporter::mayOverwrite(const QString& path) {
 
 void PictureExporter::writeDrawing(QString path, int filterIndex, bool inProgress) {
     const MainState& s = w_.state();
-    // While a render runs, the drawing as far as it got: what the drawing pane shows.
+    // While a render runs, the drawing as far as it got: what the drawing pane shows, and the
+    // running render's recipe; afterwards only a drawing has one.
     const Bitmap& drawing = w_.shownDrawing();
+    const std::string recipe = w_.renderState().busy || !s.drawingIsSource ? s.drawingRecipe : std::string();
     std::vector<std::uint8_t> bytes;
     switch (filterIndex) {
     case 2:
         bytes = EncodePng(drawing, inProgress ? PngAlpha::Opaque : PngAlpha::BlackTransparent, 3,
                           FramedDrawingArea(drawing, s.source));
+        EmbedRecipe(bytes, recipe);
         path = QString::fromStdString(WithPngExtension(Std(path)));
         if (!mayOverwrite(path))
             return;
@@ -72,6 +76,7 @@ void PictureExporter::writeDrawing(QString path, int filterIndex, bool inProgres
     default:
         bytes = EncodeJpeg(drawing, 92);
         PatchJpegDpi(bytes, s.pictureDpi);
+        EmbedRecipe(bytes, recipe);
         path = QString::fromStdString(WithJpegExtension(Std(path)));
         if (QFileInfo::exists(path) && w_.parametersShown())
             w_.closeParameters();

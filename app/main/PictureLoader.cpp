@@ -282,11 +282,12 @@ void PictureLoader::commandLine(const QStringList& arguments) {
     if (ExtensionKind(Std(arg)) != PictureExtension::Other) {
         loadImageFile(arg);
         openDialogFileName_ = arg;
-    } else if (ext == ".lhp") {
+    } else if (ext == ".lhp" || ext == ".lhc") {
+        const auto& load = ext == ".lhp" ? w_.hooks().loadParameterFile : w_.hooks().loadScriptFile;
         if (!QFileInfo::exists(arg))
             w_.dialogs().showMessage(&w_, tr("File not found"));
-        else if (w_.hooks().loadParameterFile)
-            w_.hooks().loadParameterFile(arg);
+        else if (load)
+            load(arg);
     }
 }
 

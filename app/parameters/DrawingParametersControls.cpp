@@ -111,6 +111,8 @@ void DrawingParametersDialog::buildMenu() {
         return a;
     };
     item("Loadparameters1", tr("Load parameters"), &DrawingParametersDialog::loadParameters);
+    item("Loadparametersfrompicture1", tr("Load parameters from picture"),
+         &DrawingParametersDialog::loadParametersFromPicture);
     item("Saveparameters1", tr("Save parameters"), &DrawingParametersDialog::saveParameters);
     parameters->addSeparator();
     item("Resetparameters1", tr("Reset parameters"), &DrawingParametersDialog::resetParameters);

@@ -45,6 +45,7 @@ DrawingParametersDialog::DrawingParametersDialog(QWidget* parent)
     buildControls();
     buildMenu();
     applySkin();
+    setAcceptDrops(true); // a drawing dropped here gives its recipe
 
     timer1_ = new IntervalTimer(QStringLiteral("Timer1"), [this] { renderPreview(); }, this);
     timer2_ = new IntervalTimer(QStringLiteral("Timer2"), [this] { closeOrDraw(); }, this);

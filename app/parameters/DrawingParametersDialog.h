@@ -18,6 +18,10 @@ class QMenuBar;
 class QPushButton;
 class QSlider;
 
+namespace limner {
+struct Recipe;
+}
+
 namespace limner::app {
 
 struct AppWindows;
@@ -77,6 +81,11 @@ public:
     void loadParameters();
     void saveParameters();
     void loadParameterFile(const QString& path);
+    // "Load parameters from picture", or a picture dropped on the dialog: the style, sliders,
+    // finishing choices and seed of the recipe inside a drawing Limnerhaven saved. A picture
+    // without a readable recipe changes nothing and says why; false then.
+    void loadParametersFromPicture();
+    bool loadRecipeFrom(const QString& path);
 
     // "Draw!": the main window's render timer is armed and the dialog hides.
     void draw();
@@ -129,6 +138,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -170,6 +181,7 @@ private:
     void openFinishingDialog(QWidget* dialog);
     void loadCustomBrush();
     void resetBrush();
+    void applyRecipe(const Recipe& recipe);
     void insertKey();
 
     void previewPressed(QPoint at);

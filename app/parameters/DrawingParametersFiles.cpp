@@ -1,10 +1,12 @@
 // The drawing-parameters dialog's file commands: "Load parameters" and "Save parameters" (.lhp
-// files, also one named on the command line), and the custom brush loaded from a picture or
-// reset to the built-in one.
+// files, also one named on the command line), the parameters of a drawing's recipe, and the
+// custom brush loaded from a picture or reset to the built-in one.
 #include "parameters/DrawingParametersDialog.h"
 
+#include "automation/Recipe.h"
 #include "imaging/Codecs.h"
 #include "main/MainWindow.h"
+#include "parameters/DialogControls.h"
 #include "parameters/ParameterFile.h"
 #include "parameters/StyleListBox.h"
 #include "parameters/Textures.h"
@@ -13,8 +15,13 @@
 #include "widgets/UserDialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
 
 namespace limner::app {
 
@@ -22,6 +29,19 @@ namespace {
 
 const char* const kParameterFilter = "Limnerhaven parameter files (*.lhp)";
 const char* const kBrushFilter = "Image files (*.bmp *.jpg *.jpeg *.png)";
+const char* const kDrawingFilter = "Drawings (*.png *.jpg *.jpeg)";
+const char* const kCustomBrushNote =
+    "This drawing was made with a custom brush, which the picture does not hold: load the brush with "
+    "\"Load custom brush\" to draw it again.";
+
+// The first local file of a drag, or nothing.
+QString DraggedFile(const QMimeData* data) {
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                return url.toLocalFile();
+    return {};
+}
 
 } // namespace
 
@@ -84,6 +104,83 @@ void DrawingParametersDialog::loadParameterFile(const QString& path) {
         return;
     edit1_->setText(rowTexts_.at(row));
     applyRow();
+}
+
+void DrawingParametersDialog::loadParametersFromPicture() {
+    MainWindow* w = main();
+    if (!w)
+        return;
+    const QString path =
+        w->dialogs().openPicture(this, QString::fromStdString(w->state().saveFolder), tr(kDrawingFilter));
+    if (!path.isEmpty())
+        loadRecipeFrom(path);
+}
+
+bool DrawingParametersDialog::loadRecipeFrom(const QString& path) {
+    MainWindow* w = main();
+    if (!w || w->renderState().busy)
+        return false;
+    Recipe recipe;
+    try {
+        recipe = ReadRecipeFile(path.toStdString());
+    } catch (const std::exception& e) {
+        w->dialogs().showError(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    applyRecipe(recipe);
+    const bool brushStyle = StyleInfoOf(recipe.settings.style).customBrushButtons;
+    if (recipe.settings.customBrush && brushStyle && !checkBox5_->isChecked())
+        w->dialogs().showMessage(this, tr(kCustomBrushNote));
+    return true;
+}
+
+void DrawingParametersDialog::applyRecipe(const Recipe& recipe) {
+    MainWindow* w = main();
+    const StyleSettings& st = recipe.settings;
+    for (int k = 0; k < kSlotCount; ++k)
+        model_.storeValue(st.style, k, st.slot(k));
+    model_.setChosenRow(RowOfStyle(st.style));
+    edit1_->setText(rowTexts_.at(model_.chosenRow()));
+    applyRow();
+    const int maxSlot = StyleInfoOf(st.style).maxSlot;
+    if ((maxSlot == 2 && st.strokesMax) || (maxSlot == 1 && st.iterationsMax))
+        maxClicked(maxSlot);
+
+    if (!st.customBrush)
+        checkBox5_->setChecked(false); // a loaded brush stays loaded, unused
+    checkBox2_->setChecked(st.soften);
+    // The texture choice is the one kept by the settings file, shown again at every activation.
+    textureIndex_ = st.textureIndex;
+    textureStrength_ = st.textureStrength;
+    upDown1_->setValue(st.textureIndex);
+    textureChosen(st.textureIndex);
+    comboBox2_->setCurrentIndex(st.textureStrength);
+    checkBox3_->setChecked(st.texture);
+    comboBox2_->setEnabled(st.texture);
+
+    checkBox1_->setChecked(st.addFrame);
+    checkBox4_->setChecked(st.addText);
+    w->state().frame = st.frame;
+    w->state().frameStyleIndex = st.frame.style;
+    w->state().text = st.text;
+    // The next "Draw!" starts the generator where the recipe's render started it.
+    w->setNextRenderSeed(recipe.seed);
+    timer1_->setInterval(500);
+}
+
+void DrawingParametersDialog::dragEnterEvent(QDragEnterEvent* event) {
+    MainWindow* w = main();
+    if (w && !w->renderState().busy && !DraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DrawingParametersDialog::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    event->acceptProposedAction();
+    // After the drag has finished with the window system: the message box may need the mouse.
+    QTimer::singleShot(0, this, [this, path] { loadRecipeFrom(path); });
 }
 
 void DrawingParametersDialog::saveParameters() {

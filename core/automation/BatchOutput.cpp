@@ -1,5 +1,6 @@
 #include "automation/BatchOutput.h"
 
+#include "automation/Recipe.h"
 #include "imaging/Codecs.h"
 #include "imaging/Error.h"
 #include "session/PictureNames.h"
@@ -27,13 +28,15 @@ BatchFormat BatchOutputFormat(const std::string& outputPath) {
     }
 }
 
-std::vector<std::uint8_t> EncodeBatchPicture(const Bitmap& picture, BatchFormat format) {
+std::vector<std::uint8_t> EncodeBatchPicture(const Bitmap& picture, BatchFormat format, const std::string& recipe) {
+    std::vector<std::uint8_t> bytes;
     switch (format) {
-    case BatchFormat::Jpeg: return EncodeJpeg(picture, 90);
-    case BatchFormat::Png: return EncodePng(picture, PngAlpha::None, 3);
-    case BatchFormat::Bmp: break;
+    case BatchFormat::Jpeg: bytes = EncodeJpeg(picture, 90); break;
+    case BatchFormat::Png: bytes = EncodePng(picture, PngAlpha::None, 3); break;
+    case BatchFormat::Bmp: return EncodeBmp(picture);
     }
-    return EncodeBmp(picture);
+    EmbedRecipe(bytes, recipe);
+    return bytes;
 }
 
 namespace {
@@ -61,12 +64,12 @@ std::string StagingName(const std::string& outputPath) {
 } // namespace
 
 BatchWrite WriteBatchPicture(const Bitmap& picture, const std::string& outputPath, const std::string& sourcePath,
-                             bool overwrite) {
+                             bool overwrite, const std::string& recipe) {
     if (SameFile(outputPath, sourcePath))
         throw Error("cannot write '" + outputPath + "': it is the source file itself");
     if (!overwrite && Exists(outputPath))
         return BatchWrite::SkippedExisting;
-    const std::vector<std::uint8_t> bytes = EncodeBatchPicture(picture, BatchOutputFormat(outputPath));
+    const std::vector<std::uint8_t> bytes = EncodeBatchPicture(picture, BatchOutputFormat(outputPath), recipe);
     if (overwrite) {
         WriteFileAtomic(outputPath, bytes);
         return BatchWrite::Written;

@@ -27,8 +27,9 @@ std::string BatchOutputPath(const std::string& outputFolderText, const std::stri
 // BMP.
 BatchFormat BatchOutputFormat(const std::string& outputPath);
 
-// JPEG of quality 90, PNG (RGB) of compression level 3, or a 24-bit BMP.
-std::vector<std::uint8_t> EncodeBatchPicture(const Bitmap& picture, BatchFormat format);
+// JPEG of quality 90, PNG (RGB) of compression level 3, or a 24-bit BMP; a PNG or JPEG carries
+// `recipe` (see Recipe.h) when it is not empty.
+std::vector<std::uint8_t> EncodeBatchPicture(const Bitmap& picture, BatchFormat format, const std::string& recipe = {});
 
 enum class BatchWrite { Written, SkippedExisting };
 
@@ -38,6 +39,6 @@ enum class BatchWrite { Written, SkippedExisting };
 // writers of one name never both win. An output that is the source file itself is refused with
 // an Error, as is any failure to write (the Error names the file).
 BatchWrite WriteBatchPicture(const Bitmap& picture, const std::string& outputPath, const std::string& sourcePath,
-                             bool overwrite);
+                             bool overwrite, const std::string& recipe = {});
 
 } // namespace limner

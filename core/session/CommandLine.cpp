@@ -1,21 +1,25 @@
 #include "session/CommandLine.h"
 
+#include "automation/CommandBatch.h"
+#include "automation/Recipe.h"
 #include "imaging/Bitmap.h"
-#include "imaging/ChannelMeans.h"
 #include "imaging/Codecs.h"
 #include "imaging/Error.h"
 #include "imaging/Parallel.h"
-#include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
+#include "parameters/ParameterFile.h"
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
 #include "parameters/Textures.h"
 #include "render/ContactSheet.h"
-#include "render/RenderDriver.h"
 
 #include <array>
 #include <charconv>
+#include <functional>
+#include <iostream>
 #include <optional>
+
+#include <unistd.h>
 
 namespace limner {
 
@@ -53,18 +57,6 @@ std::string LowerExtension(const std::string& path) {
     for (char& c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext;
-}
-
-Bitmap RenderPicture(const Bitmap& source, StyleSettings& settings, Rng& rng, int threads = HardwareThreads()) {
-    if (settings.texture && settings.texturePicture.empty())
-        settings.texturePicture = PaperTextureTile(settings.textureIndex);
-    RenderState state;
-    RenderContext ctx(settings, rng, state);
-    ctx.threads = threads;
-    ctx.sourceMeans = ComputeChannelMeans(source);
-    Bitmap drawing = source;
-    RenderFullSize(source, drawing, ctx);
-    return drawing;
 }
 
 void CheckOutputFormat(const std::string& out) {
@@ -109,12 +101,13 @@ int RunSilent(const std::vector<std::string>& args, std::ostream& err) {
     if (!arg(12).empty())
         settings.textureIndex = std::clamp(ParseInteger(arg(12), "texture number") - 1, 0, kPaperTextureCount - 1);
 
-    Rng rng(ClockSeed());
-    const Bitmap drawing = RenderPicture(source, settings, rng);
+    const HeadlessRender r = RenderHeadless(source, settings, ClockSeed(), HardwareThreads());
     std::string output = arg(2);
     if (!EndsWith(output, ".jpg"))
         output += ".jpg";
-    WriteFileAtomic(output, EncodeJpeg(drawing, 90));
+    std::vector<std::uint8_t> bytes = EncodeJpeg(r.drawing, 90);
+    EmbedRecipe(bytes, r.recipe);
+    WriteFileAtomic(output, bytes);
     (void)err;
     return 0;
 }
@@ -150,19 +143,22 @@ int InRange(int value, int low, int high, const char* what) {
     return value;
 }
 
-// --render STYLE IN OUT [--slots a,b,c,d,e] [--soften] [--texture N] [--strength K] [--frame] [--seed S]
-//                       [frame and text options, see the usage]
-int RunRender(const std::vector<std::string>& args) {
+// What --render was asked. The settings options are kept as edits, applied once the starting
+// settings are known: a style's defaults (with --params, its values from the file) or a recipe.
+struct RenderCommand {
     std::vector<std::string> positional;
-    std::optional<std::uint32_t> seed;
-    int threads = HardwareThreads();
-    std::string slots;
-    bool soften = false, frame = false;
-    int texture = 0, strength = 0;
-    FrameSettings frameSettings;
-    bool text = false;
-    TextSettings textSettings;
+    std::vector<std::function<void(StyleSettings&)>> edits;
     std::optional<int> framePicture;
+    int texture = 0, strength = 0; // --texture N (0: none), --strength K (0: normal)
+    std::optional<std::uint32_t> seed;
+    std::optional<int> threads, jobs;
+    std::optional<std::string> outDir, paramsFile, recipeFile;
+    bool skipExisting = false;
+};
+
+RenderCommand ParseRenderCommand(const std::vector<std::string>& args) {
+    RenderCommand c;
+    auto edit = [&c](std::function<void(StyleSettings&)> f) { c.edits.push_back(std::move(f)); };
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -170,115 +166,192 @@ int RunRender(const std::vector<std::string>& args) {
                 throw Error("option " + a + " needs a value");
             return args[++i];
         };
-        if (a == "--slots")
-            slots = value();
-        else if (a == "--soften")
-            soften = true;
-        else if (a == "--frame")
-            frame = true;
-        else if (a == "--texture")
-            texture = ParseInteger(value(), "texture number");
-        else if (a == "--strength")
-            strength = ParseInteger(value(), "texture strength");
-        else if (a == "--seed")
-            seed = std::uint32_t(ParseInteger(value(), "seed"));
-        else if (a == "--threads")
-            threads = InRange(ParseInteger(value(), "thread count"), 1, 256, "thread count");
-        else if (a == "--frame-style") {
-            frameSettings.style = InRange(ParseInteger(value(), "frame style"), 0, 4, "frame style");
-            frame = true;
-        } else if (a == "--frame-picture")
-            framePicture = ParseInteger(value(), "frame picture");
-        else if (a == "--margin")
-            frameSettings.margin = InRange(ParseInteger(value(), "margin"), 0, 1000, "margin");
-        else if (a == "--spacing")
-            frameSettings.panelSpacing = InRange(ParseInteger(value(), "panel spacing"), 0, 500, "panel spacing");
-        else if (a == "--frame-offsets") {
+        if (a == "--slots") {
+            const std::string slots = value();
+            edit([slots](StyleSettings& s) {
+                std::size_t start = 0;
+                for (int k = 0; k < kSlotCount && start <= slots.size(); ++k) {
+                    const std::size_t comma = std::min(slots.find(',', start), slots.size());
+                    const std::string v = slots.substr(start, comma - start);
+                    if (!v.empty())
+                        s.slots[std::size_t(k)] = ClampToSlot(s.style, k, ParseInteger(v, "slider value"));
+                    start = comma + 1;
+                }
+            });
+        } else if (a == "--soften") {
+            edit([](StyleSettings& s) { s.soften = true; });
+        } else if (a == "--frame") {
+            edit([](StyleSettings& s) { s.addFrame = true; });
+        } else if (a == "--texture") {
+            c.texture = ParseInteger(value(), "texture number");
+        } else if (a == "--strength") {
+            c.strength = ParseInteger(value(), "texture strength");
+        } else if (a == "--seed") {
+            c.seed = std::uint32_t(ParseInteger(value(), "seed"));
+        } else if (a == "--threads") {
+            c.threads = InRange(ParseInteger(value(), "thread count"), 1, 256, "thread count");
+        } else if (a == "--jobs") {
+            c.jobs = InRange(ParseInteger(value(), "job count"), 1, 256, "job count");
+        } else if (a == "--out-dir") {
+            c.outDir = value();
+        } else if (a == "--skip-existing") {
+            c.skipExisting = true;
+        } else if (a == "--params") {
+            c.paramsFile = value();
+        } else if (a == "--recipe-from") {
+            c.recipeFile = value();
+        } else if (a == "--frame-style") {
+            const int style = InRange(ParseInteger(value(), "frame style"), 0, 4, "frame style");
+            edit([style](StyleSettings& s) {
+                s.frame.style = style;
+                s.addFrame = true;
+            });
+        } else if (a == "--frame-picture") {
+            c.framePicture = ParseInteger(value(), "frame picture");
+        } else if (a == "--margin") {
+            const int margin = InRange(ParseInteger(value(), "margin"), 0, 1000, "margin");
+            edit([margin](StyleSettings& s) { s.frame.margin = margin; });
+        } else if (a == "--spacing") {
+            const int spacing = InRange(ParseInteger(value(), "panel spacing"), 0, 500, "panel spacing");
+            edit([spacing](StyleSettings& s) { s.frame.panelSpacing = spacing; });
+        } else if (a == "--frame-offsets") {
             const auto o = ParseNumbers<3>(value(), "frame colour offsets");
-            frameSettings.redOffset = InRange(o[0], -255, 255, "a frame colour offset");
-            frameSettings.greenOffset = InRange(o[1], -255, 255, "a frame colour offset");
-            frameSettings.blueOffset = InRange(o[2], -255, 255, "a frame colour offset");
-        } else if (a == "--fill")
-            frameSettings.fillColour = ParseColour(value());
-        else if (a == "--line")
-            frameSettings.lineColour = ParseColour(value());
-        else if (a == "--text") {
-            textSettings.text = value();
-            text = true;
-        } else if (a == "--font")
-            textSettings.fontFamily = value();
-        else if (a == "--font-size")
-            textSettings.pointSize = InRange(ParseInteger(value(), "font size"), 1, 1000, "font size");
-        else if (a == "--bold")
-            textSettings.bold = true;
-        else if (a == "--italic")
-            textSettings.italic = true;
-        else if (a == "--underline")
-            textSettings.underline = true;
-        else if (a == "--strikeout")
-            textSettings.strikeout = true;
-        else if (a == "--no-shadow")
-            textSettings.shadow = false;
-        else if (a == "--text-colour")
-            textSettings.colour = ParseColour(value());
-        else if (a == "--text-position")
-            textSettings.position = InRange(ParseInteger(value(), "text position"), 0, 9, "text position");
-        else if (a == "--text-at") {
+            for (int v : o)
+                InRange(v, -255, 255, "a frame colour offset");
+            edit([o](StyleSettings& s) {
+                s.frame.redOffset = o[0];
+                s.frame.greenOffset = o[1];
+                s.frame.blueOffset = o[2];
+            });
+        } else if (a == "--fill") {
+            const Colour colour = ParseColour(value());
+            edit([colour](StyleSettings& s) { s.frame.fillColour = colour; });
+        } else if (a == "--line") {
+            const Colour colour = ParseColour(value());
+            edit([colour](StyleSettings& s) { s.frame.lineColour = colour; });
+        } else if (a == "--text") {
+            edit([text = value()](StyleSettings& s) {
+                s.text.text = text;
+                s.addText = true;
+            });
+        } else if (a == "--font") {
+            edit([font = value()](StyleSettings& s) { s.text.fontFamily = font; });
+        } else if (a == "--font-size") {
+            const int size = InRange(ParseInteger(value(), "font size"), 1, 1000, "font size");
+            edit([size](StyleSettings& s) { s.text.pointSize = size; });
+        } else if (a == "--bold") {
+            edit([](StyleSettings& s) { s.text.bold = true; });
+        } else if (a == "--italic") {
+            edit([](StyleSettings& s) { s.text.italic = true; });
+        } else if (a == "--underline") {
+            edit([](StyleSettings& s) { s.text.underline = true; });
+        } else if (a == "--strikeout") {
+            edit([](StyleSettings& s) { s.text.strikeout = true; });
+        } else if (a == "--no-shadow") {
+            edit([](StyleSettings& s) { s.text.shadow = false; });
+        } else if (a == "--text-colour") {
+            const Colour colour = ParseColour(value());
+            edit([colour](StyleSettings& s) { s.text.colour = colour; });
+        } else if (a == "--text-position") {
+            const int p = InRange(ParseInteger(value(), "text position"), 0, 9, "text position");
+            edit([p](StyleSettings& s) { s.text.position = p; });
+        } else if (a == "--text-at") {
             const auto p = ParseNumbers<2>(value(), "text position x,y");
-            textSettings.position = 0;
-            textSettings.userX = p[0];
-            textSettings.userY = p[1];
-        } else if (a.starts_with("--"))
+            edit([p](StyleSettings& s) {
+                s.text.position = 0;
+                s.text.userX = p[0];
+                s.text.userY = p[1];
+            });
+        } else if (a.starts_with("--")) {
             throw Error("unknown option " + a);
-        else
-            positional.push_back(a);
-    }
-    if (framePicture) {
-        const bool coloured = frameSettings.style == 3;
-        InRange(*framePicture, 1, coloured ? 5 : 12, coloured ? "coloured frame picture" : "frame picture");
-        frameSettings.realisticPicture = frameSettings.colouredPicture = *framePicture;
-    }
-    if (positional.size() != 3)
-        throw Error("--render needs STYLE IN OUT");
-    const int style = ParseStyleNumber(positional[0]);
-    const std::string& in = positional[1];
-    const std::string& out = positional[2];
-    CheckOutputFormat(out);
-
-    StyleSettings settings = DefaultStyleSettings(style);
-    if (!slots.empty()) {
-        std::size_t start = 0;
-        for (int k = 0; k < kSlotCount && start <= slots.size(); ++k) {
-            const std::size_t comma = std::min(slots.find(',', start), slots.size());
-            const std::string v = slots.substr(start, comma - start);
-            if (!v.empty())
-                settings.slots[std::size_t(k)] = ClampToSlot(style, k, ParseInteger(v, "slider value"));
-            start = comma + 1;
+        } else {
+            c.positional.push_back(a);
         }
     }
-    settings.soften = soften;
-    settings.addFrame = frame;
-    settings.frame = frameSettings;
-    settings.addText = text;
-    settings.text = textSettings;
-    if (texture != 0) {
-        if (texture < 1 || texture > kPaperTextureCount)
+    if (c.paramsFile && c.recipeFile)
+        throw Error("--params and --recipe-from cannot be used together");
+    if (!c.outDir && (c.jobs || c.skipExisting))
+        throw Error(std::string(c.jobs ? "--jobs" : "--skip-existing") + " needs --out-dir");
+    return c;
+}
+
+// The starting settings, then the options in the order given.
+StyleSettings BuildSettings(RenderCommand& c, std::optional<std::uint32_t>& seed) {
+    StyleSettings settings;
+    if (c.recipeFile) {
+        const Recipe recipe = ReadRecipeFile(*c.recipeFile);
+        settings = recipe.settings;
+        if (!seed)
+            seed = recipe.seed;
+    } else {
+        if (c.positional.empty())
+            throw Error(c.outDir ? "--render needs STYLE and the pictures to render" : "--render needs STYLE IN OUT");
+        const int style = ParseStyleNumber(c.positional.front());
+        c.positional.erase(c.positional.begin());
+        settings = DefaultStyleSettings(style);
+        if (c.paramsFile) {
+            ParameterModel model;
+            LoadParameterFile(*c.paramsFile, model);
+            settings.slots = model.values(style);
+        }
+    }
+    for (const auto& edit : c.edits)
+        edit(settings);
+    if (c.texture != 0) {
+        if (c.texture < 1 || c.texture > kPaperTextureCount)
             throw Error("texture number must be 1..10");
-        if (strength < 0 || strength > 3)
+        if (c.strength < 0 || c.strength > 3)
             throw Error("texture strength must be 1 (light), 2 (normal) or 3 (strong)");
         settings.texture = true;
-        settings.textureIndex = texture - 1;
-        settings.textureStrength = strength == 0 ? 1 : strength - 1;
+        settings.textureIndex = c.texture - 1;
+        settings.textureStrength = c.strength == 0 ? 1 : c.strength - 1;
+    }
+    if (c.framePicture) {
+        const bool coloured = settings.frame.style == 3;
+        InRange(*c.framePicture, 1, coloured ? 5 : 12, coloured ? "coloured frame picture" : "frame picture");
+        settings.frame.realisticPicture = settings.frame.colouredPicture = *c.framePicture;
+    }
+    return settings;
+}
+
+// --render STYLE IN OUT [options], --render --recipe-from FILE IN OUT [options], and the batch
+// forms with --out-dir DIR and any number of pictures.
+int RunRender(const std::vector<std::string>& args, std::ostream& err, bool terminal) {
+    RenderCommand c = ParseRenderCommand(args);
+    std::optional<std::uint32_t> seed = c.seed;
+    const StyleSettings settings = BuildSettings(c, seed);
+
+    if (c.outDir) {
+        if (c.positional.empty())
+            throw Error("--render --out-dir needs the pictures to render");
+        CommandBatch batch;
+        batch.settings = settings;
+        batch.seed = seed ? *seed : kBatchSeed;
+        batch.inputs = c.positional;
+        batch.outputFolder = *c.outDir;
+        batch.jobs = c.jobs ? *c.jobs : HardwareThreads();
+        batch.threadsPerRender = c.threads ? *c.threads : 0;
+        batch.skipExisting = c.skipExisting;
+        return ReportBatch(RunCommandBatch(batch, terminal ? &err : nullptr), err);
     }
 
+    if (c.positional.size() != 2)
+        throw Error(c.recipeFile ? "--render --recipe-from FILE needs IN OUT" : "--render needs STYLE IN OUT");
+    const std::string& in = c.positional[0];
+    const std::string& out = c.positional[1];
+    CheckOutputFormat(out);
     const std::vector<std::uint8_t> bytes = ReadFileBytes(in);
     const Bitmap source = DecodePicture(bytes, in);
-    Rng rng(seed ? *seed : ClockSeed());
-    const Bitmap drawing = RenderPicture(source, settings, rng, threads);
-
-    WriteFileAtomic(out, EncodeByExtension(drawing, out, ReadJpegDpi(std::span<const std::uint8_t>(bytes))));
+    const HeadlessRender r =
+        RenderHeadless(source, settings, seed ? *seed : ClockSeed(), c.threads ? *c.threads : HardwareThreads());
+    std::vector<std::uint8_t> encoded =
+        EncodeByExtension(r.drawing, out, ReadJpegDpi(std::span<const std::uint8_t>(bytes)));
+    EmbedRecipe(encoded, r.recipe);
+    WriteFileAtomic(out, encoded);
     return 0;
 }
+
+} // namespace
 
 // --contact-sheet IN OUT [--size N] [--jobs N] [--seed S]
 int RunContactSheet(const std::vector<std::string>& args) {
@@ -313,12 +386,10 @@ int RunContactSheet(const std::vector<std::string>& args) {
     return 0;
 }
 
-} // namespace
-
 std::string CommandLineUsage() {
     return "Usage:\n"
-           "  limnerhaven [PICTURE | http://ADDRESS | FILE.lhp]\n"
-           "      Start the application, opening a picture or a parameter file.\n"
+           "  limnerhaven [PICTURE | http://ADDRESS | FILE.lhp | FILE.lhc]\n"
+           "      Start the application, opening a picture, a parameter file or a script.\n"
            "  limnerhaven -silent SOURCE OUTPUT STYLE S1 S2 S3 S4 S5 SOFTEN FRAME TEXTURE TEXTURE-NUMBER\n"
            "      Convert one picture without any window and write OUTPUT as JPEG (quality 90;\n"
            "      \".jpg\" is appended unless OUTPUT ends in \".jpg\"). STYLE is 1..27, S1..S5 the five\n"
@@ -337,6 +408,16 @@ std::string CommandLineUsage() {
            "      Text: --text TEXT (adds it) --font FAMILY (DejaVu Sans) --font-size POINTS (12)\n"
            "      --bold --italic --underline --strikeout --no-shadow --text-colour RRGGBB (FFFFFF)\n"
            "      --text-position P (1 top left .. 9 bottom right, 9) or --text-at X,Y.\n"
+           "      --params FILE.lhp takes the style's sliders from a parameter file;\n"
+           "      --recipe-from PICTURE (in place of STYLE) takes the style, settings and seed from\n"
+           "      the recipe inside a drawing Limnerhaven saved; options given as well override it.\n"
+           "  limnerhaven --render STYLE --out-dir DIR [--jobs N] [--skip-existing] [options] IN...\n"
+           "  limnerhaven --render --recipe-from PICTURE --out-dir DIR [...] IN...\n"
+           "      Render every IN into DIR as \"Limnerhaven - NAME\" (JPEG, PNG or BMP by the name),\n"
+           "      N files at a time, one core each (default: the processor's cores). --skip-existing\n"
+           "      keeps outputs that are already there (to resume). Without --seed every file gets\n"
+           "      seed 1, so the files are the same whatever N. Exit status 0 when every file\n"
+           "      succeeded, else 1 with the failed files listed.\n"
            "  limnerhaven --contact-sheet IN OUT [--size N] [--jobs N] [--seed S]\n"
            "      Render IN in all 27 styles at their defaults, each on the N x N pixels at the\n"
            "      centre of IN (N 32..1000, default 200), and write the labelled sheet as OUT (PNG,\n"
@@ -346,8 +427,7 @@ std::string CommandLineUsage() {
 }
 
 bool IsWindowlessMode(const std::vector<std::string>& args) {
-    return args.size() > 1 && (args[1] == "-silent" || args[1] == "--render" || args[1] == "--contact-sheet" ||
-                               args[1] == "--help" || args[1] == "-h");
+    return args.size() > 1 && (args[1] == "-silent" || args[1] == "--render" || args[1] == "--help" || args[1] == "-h");
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -363,7 +443,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return RunSilent(rest, err);
         if (rest[0] == "--contact-sheet")
             return RunContactSheet(rest);
-        return RunRender(rest);
+        return RunRender(rest, err, &err == &std::cerr && ::isatty(STDERR_FILENO));
     } catch (const std::exception& e) {
         err << "limnerhaven: " << e.what() << "\n";
         return 1;

@@ -11,10 +11,10 @@
 
 namespace limner {
 
-void History::record(int kind, const Bitmap& picture, const std::string& name) {
+void History::record(int kind, const Bitmap& picture, const std::string& name, const std::string& recipe) {
     if (kind != kSourceStep && kind != kDrawingStep)
         throw Error("history: unknown kind of step " + std::to_string(kind));
-    Snapshot snap{EncodeJpeg(picture, kSnapshotQuality), name, ++recorded_};
+    Snapshot snap{EncodeJpeg(picture, kSnapshotQuality), name, recipe, ++recorded_};
 
     if (position_ >= kCapacity)
         clean();
@@ -47,6 +47,7 @@ void History::decodeInto(int kind, Bitmap& source, Bitmap& drawing, HistoryStep&
         (kind == kSourceStep ? source : drawing) = DecodeJpeg(snap.jpeg, "history snapshot");
     step.kind = kind;
     step.name = l[std::size_t(i)].name;
+    step.recipe = l[std::size_t(i)].recipe;
 }
 
 HistoryStep History::undo(Bitmap& source, Bitmap& drawing) {
@@ -185,7 +186,9 @@ void SaveToHistory(MainState& state, int kind) {
         state.history.record(kind, state.source, state.pictureName);
         UpdateSourceChannelMeans(state);
     } else {
-        state.history.record(kind, state.drawing, state.drawingIsSource ? std::string() : state.drawingStyleName);
+        const bool copy = state.drawingIsSource;
+        state.history.record(kind, state.drawing, copy ? std::string() : state.drawingStyleName,
+                             copy ? std::string() : state.drawingRecipe);
     }
 }
 
@@ -197,6 +200,7 @@ void AfterRestore(MainState& state, const HistoryStep& step) {
         UpdateSourceChannelMeans(state);
     } else if (step.kind == kDrawingStep) {
         state.drawingStyleName = step.name;
+        state.drawingRecipe = step.recipe;
     }
     state.sourceWidth = state.source.width();
     state.sourceHeight = state.source.height();

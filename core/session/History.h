@@ -17,10 +17,12 @@ struct MainState;
 constexpr int kSourceStep = 1;
 constexpr int kDrawingStep = 2;
 
-// What undo or redo restored: the kind (0 when nothing) and the name stored with the snapshot.
+// What undo or redo restored: the kind (0 when nothing), the name and the recipe stored with
+// the snapshot.
 struct HistoryStep {
     int kind = 0;
     std::string name;
+    std::string recipe;
 };
 
 // Undo and redo over the source and the drawing. Every recorded state is a JPEG snapshot of one
@@ -51,9 +53,10 @@ public:
     // of that file (empty: the usual temporary folders); for tests and measurements.
     void setMemoryBudget(std::size_t bytes, std::string spillFolder = {});
 
-    // SaveToHistory: records `picture` as a step of `kind` (kSourceStep or kDrawingStep). The
-    // picture is encoded before anything changes, so a failed encoding leaves the history as it was.
-    void record(int kind, const Bitmap& picture, const std::string& name);
+    // SaveToHistory: records `picture` as a step of `kind` (kSourceStep or kDrawingStep), with
+    // the drawing's recipe (empty for none). The picture is encoded before anything changes, so a
+    // failed encoding leaves the history as it was.
+    void record(int kind, const Bitmap& picture, const std::string& name, const std::string& recipe = {});
 
     // Steps back: the snapshot before the current step of the current kind is decoded into the
     // source or the drawing. When that kind has only its first snapshot left, the position stays
@@ -91,6 +94,7 @@ private:
     struct Snapshot {
         std::vector<std::uint8_t> jpeg; // empty while it lies in the spill file
         std::string name;
+        std::string recipe;
         std::uint64_t order = 0;        // when it was recorded
         std::int64_t spillOffset = -1;  // where it lies in the spill file
         std::size_t spillSize = 0;
@@ -122,11 +126,11 @@ private:
 void UpdateSourceChannelMeans(MainState& state);
 
 // The session's side of the history: SaveToHistory(kind) records the source with the picture's
-// name or the drawing with its style name (empty while the drawing is a plain copy of the
-// source) and keeps the source's means current.
+// name or the drawing with its style name and recipe (both empty while the drawing is a plain
+// copy of the source) and keeps the source's means current.
 void SaveToHistory(MainState& state, int kind);
-// undo and redo: restore the picture, its name (PictureName or DrawingStyleName), the means and
-// the size fields.
+// undo and redo: restore the picture, its name (PictureName or DrawingStyleName) and the
+// drawing's recipe, the means and the size fields.
 HistoryStep Undo(MainState& state);
 HistoryStep Redo(MainState& state);
 

@@ -21,6 +21,9 @@ struct MainState {
     int pictureDpi = 72;
     std::string pictureName = "Limnerhaven image";
     std::string drawingStyleName;             // empty while the drawing is a plain copy of the source
+    // The recipe (see automation/Recipe.h) of the render that made the drawing, or of the render
+    // running now; saved with the drawing unless it is a plain copy of the source.
+    std::string drawingRecipe;
     std::string languageName = "void";        // "void": none chosen yet
     int skinNumber = 1;                       // 1 "Charcoal", 2 "Slate"
     std::string openFolder, brushFolder, saveFolder;

@@ -1,5 +1,6 @@
 #include "app/main/WindowTestSupport.h"
 #include "automation/ScriptWindow.h"
+#include "main/PictureLoader.h"
 #include "parameters/DrawingParametersDialog.h"
 #include "session/History.h"
 #include "startup/AppWindows.h"
@@ -198,5 +199,38 @@ TEST_F(Script, SavedScriptsReloadCellForCellAndBadFilesChangeNothing) {
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors.at(0).contains(QStringLiteral("bad.lhc")));
     EXPECT_TRUE(dialogs->errors.at(0).contains(QStringLiteral("line 2")));
+    EXPECT_EQ(script->table(), saved);
+}
+
+// A script opened from the desktop: "limnerhaven steps.lhc" shows the window with it loaded.
+TEST_F(Script, AScriptNamedOnTheCommandLineOpensInTheWindow) {
+    row(1, "0", {"25", "", "80"});
+    row(2, "110");
+    const ScriptTable saved = script->table();
+    const QString file = dir.path() + QStringLiteral("/steps.lhc");
+    SaveScriptFile(file.toStdString(), saved);
+    script->close();
+    dialog->close();
+    script->setTable(ScriptTable());
+    ASSERT_TRUE(SpinUntil([&] { return !script->isVisible() && !dialog->isVisible(); }, 2000));
+
+    main->loader().commandLine({QStringLiteral("limnerhaven"), file});
+    EXPECT_TRUE(script->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(script->table(), saved);
+
+    // A missing or unreadable file says so and changes nothing.
+    script->close();
+    ASSERT_TRUE(SpinUntil([&] { return !script->isVisible(); }, 2000));
+    main->loader().commandLine({QStringLiteral("limnerhaven"), dir.path() + QStringLiteral("/missing.lhc")});
+    EXPECT_EQ(dialogs->messages, QStringList{"File not found"});
+    QFile bad(dir.path() + QStringLiteral("/bad.lhc"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("3\r\n");
+    bad.close();
+    main->loader().commandLine({QStringLiteral("limnerhaven"), bad.fileName()});
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors.at(0).contains(QStringLiteral("bad.lhc")));
+    EXPECT_FALSE(script->isVisible());
     EXPECT_EQ(script->table(), saved);
 }

@@ -1,5 +1,7 @@
 #include "startup/AppWindows.h"
 #include "app/main/WindowTestSupport.h"
+#include "automation/Recipe.h"
+#include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
 #include "main/ViewController.h"
 #include "parameters/DialogControls.h"
@@ -7,6 +9,7 @@
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleListBox.h"
 #include "parameters/Textures.h"
+#include "session/CommandLine.h"
 #include "session/History.h"
 #include "startup/StartUp.h"
 #include "widgets/IntervalTimer.h"
@@ -19,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -548,4 +553,96 @@ TEST_F(DrawingParameters, ClosingDuringARenderWaitsForItToStop) {
     main->renderState().busy = false;
     ASSERT_TRUE(IdleUntil([&] { return !dialog->isVisible(); }, 2000));
     EXPECT_FALSE(main->renderState().dialogVisible);
+}
+
+// A drawing saved as PNG or JPEG carries its recipe: loading the parameters from it (menu or
+// drop) sets the dialog up again, and "Draw!" or the command line make the same drawing.
+TEST_F(DrawingParameters, RecipeOfASavedDrawingLoadsItsParametersAndDrawsItAgain) {
+    const Bitmap photo = Pattern(160, 120, 5);
+    useSource(photo);
+    showDialog();
+    dialog->clickRow(RowOfStyle(1)); // a style that draws from the session's generator
+    dialog->slider(0)->setValue(15);
+    child<QCheckBox>("CheckBox2")->setChecked(true);
+    child<QCheckBox>("CheckBox1")->setChecked(true);
+    child<QCheckBox>("CheckBox4")->setChecked(true);
+    state().frame.style = 1;
+    state().frame.margin = 40;
+    state().text.text = "Recipe";
+    const StyleSettings used = dialog->settings();
+    // "Draw!" once the changes' previews have run and the window has been idle.
+    auto draw = [&] {
+        return IdleUntil([&] {
+                   return !dialog->previewTimer().running() && !dialog->previewRunning() &&
+                          !main->renderState().cancelRequested;
+               }) &&
+               main->drawNow();
+    };
+    ASSERT_TRUE(draw());
+    const Bitmap drawing = state().drawing;
+
+    for (const auto& [name, filter] : {std::pair{"d.png", 2}, std::pair{"d.jpg", 1}, std::pair{"d.bmp", 3}}) {
+        dialogs->saveAnswers.push_back(UserDialogs::SaveChoice{path(name), filter});
+        main->exporter().save();
+    }
+    EXPECT_EQ(ReadPictureFile(path("d.png").toStdString()), drawing);
+    EXPECT_EQ(ReadPictureFile(path("d.jpg").toStdString()), DecodeJpeg(EncodeJpeg(drawing, 92), "d"));
+    EXPECT_EQ(ReadPictureFile(path("d.bmp").toStdString()), drawing);
+    const Recipe recipe = ReadRecipeFile(path("d.jpg").toStdString());
+    EXPECT_EQ(recipe.settings.style, 1);
+    EXPECT_EQ(recipe.settings.slots, used.slots);
+    EXPECT_TRUE(recipe.settings.soften && recipe.settings.addFrame && recipe.settings.addText);
+    EXPECT_EQ(recipe.settings.frame, state().frame);
+    EXPECT_EQ(recipe.settings.text.text, "Recipe");
+    EXPECT_TRUE(recipe.seed.has_value());
+
+    // Everything changed, and the generator moved on.
+    dialog->clickRow(RowOfStyle(4));
+    dialog->resetParameters();
+    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox4"})
+        child<QCheckBox>(box)->setChecked(false);
+    state().frame = {};
+    state().text = {};
+    ASSERT_TRUE(draw());
+
+    // A picture without a recipe changes nothing.
+    dialogs->openAnswers.push_back(path("d.bmp"));
+    child<QAction>("Loadparametersfrompicture1")->trigger();
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors.at(0).contains("holds no Limnerhaven recipe")) << dialogs->errors.at(0).toStdString();
+    EXPECT_EQ(dialog->currentStyle(), 4);
+
+    dialogs->openAnswers.push_back(path("d.png"));
+    child<QAction>("Loadparametersfrompicture1")->trigger();
+    EXPECT_EQ(dialog->currentStyle(), 1);
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), "Pencil sketch 2 (b&w)");
+    EXPECT_EQ(dialog->slider(0)->value(), 15);
+    EXPECT_TRUE(child<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_EQ(state().frame.margin, 40);
+    EXPECT_EQ(state().text.text, "Recipe");
+    ASSERT_TRUE(draw());
+    EXPECT_EQ(state().drawing, drawing);
+
+    // The command line makes the same drawing from the same source.
+    WritePng(path("photo.png").toStdString(), photo);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommandLine({"limnerhaven", "--render", "--recipe-from", path("d.jpg").toStdString(),
+                              path("photo.png").toStdString(), path("again.png").toStdString()},
+                             out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(ReadPictureFile(path("again.png").toStdString()), drawing);
+
+    // Dropped on the dialog, a drawing gives its recipe too.
+    dialog->clickRow(RowOfStyle(4));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path("d.png"))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &drop);
+    ASSERT_TRUE(SpinUntil([&] { return dialog->currentStyle() == 1; }, 2000));
+    EXPECT_EQ(dialogs->errors.size(), 1);
 }

@@ -75,6 +75,30 @@ TEST(Rng, MatchesTheLinearCongruentialRule) {
     EXPECT_EQ(a.Random(1000), std::int32_t((std::uint64_t(s) * 1000u) >> 32));
 }
 
+// Work that sets a seed of its own before drawing does not depend on the state it started from;
+// a draw or a read of the state before that does.
+TEST(Rng, TellsWhetherTheWorkUsedItsStartingState) {
+    struct Case {
+        const char* name;
+        void (*work)(Rng&);
+        bool used;
+    };
+    const Case cases[] = {
+        {"nothing", [](Rng&) {}, false},
+        {"reseed, then draw", [](Rng& r) { r.setSeed(1969); r.Random(5); }, false},
+        {"draw", [](Rng& r) { r.Random(5); }, true},
+        {"draw, then reseed", [](Rng& r) { r.Random(5); r.setSeed(1969); }, true},
+        {"read, then reseed", [](Rng& r) { r.setSeed(r.seed() * 7); r.Random(5); }, true},
+    };
+    for (const Case& c : cases) {
+        Rng rng(42);
+        rng.Random(3); // before the watch: does not count
+        rng.restartWatch();
+        c.work(rng);
+        EXPECT_EQ(rng.usedStart(), c.used) << c.name;
+    }
+}
+
 TEST(StrokeAngleTable, UsesItsOwnConstants) {
     const auto& t = StrokeAngleTable::instance();
     EXPECT_DOUBLE_EQ(t.at(0, 17), 3.14159);

@@ -119,18 +119,21 @@ TEST(History, RenderUndoShowsThePreviousStyleNameAndRedoBringsTheRenderBack) {
     s.drawing = Solid(4, 4, MakeColour(250, 250, 250));
     s.drawingIsSource = false;
     s.drawingStyleName = "Painting 1";
+    s.drawingRecipe = "recipe of painting 1";
     SaveToHistory(s, kDrawingStep);
 
     const HistoryStep back = Undo(s);
     EXPECT_EQ(back.kind, kDrawingStep);
     EXPECT_EQ(back.name, "");
     EXPECT_EQ(s.drawingStyleName, "");
+    EXPECT_EQ(s.drawingRecipe, "") << "the opened picture has none";
     EXPECT_TRUE(Near(s.drawing, Solid(4, 4, MakeColour(90, 90, 90))));
     EXPECT_TRUE(s.history.redoAvailable());
 
     const HistoryStep again = Redo(s);
     EXPECT_EQ(again.name, "Painting 1");
     EXPECT_EQ(s.drawingStyleName, "Painting 1");
+    EXPECT_EQ(s.drawingRecipe, "recipe of painting 1");
     EXPECT_TRUE(Near(s.drawing, Solid(4, 4, MakeColour(250, 250, 250))));
     EXPECT_FALSE(s.history.redoAvailable());
 }
