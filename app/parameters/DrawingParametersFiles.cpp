@@ -20,7 +20,6 @@ namespace limner::app {
 
 namespace {
 
-const char* const kParameterFilter = "Limnerhaven parameter files (*.lhp)";
 const char* const kBrushFilter = "Image files (*.bmp *.jpg *.jpeg *.png)";
 
 } // namespace
@@ -61,7 +60,7 @@ void DrawingParametersDialog::loadParameters() {
     MainWindow* w = main();
     if (!w)
         return;
-    const QString path = w->dialogs().openPicture(this, QString(), tr(kParameterFilter));
+    const QString path = w->dialogs().openPicture(this, QString(), parameterFilter_);
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {
@@ -91,7 +90,7 @@ void DrawingParametersDialog::saveParameters() {
     if (!w)
         return;
     const auto choice = w->dialogs().savePicture(this, QString(), QStringLiteral("Params.lhp"),
-                                                 {tr(kParameterFilter)}, QString());
+                                                 {parameterFilter_}, QString());
     if (!choice || choice->path.isEmpty())
         return;
     try {

@@ -411,7 +411,7 @@ QString PrintPreviewWindow::choosePdfFile() {
         return {};
     if (QFileInfo::exists(choice->path) &&
         !w->dialogs().askOkCancel(this, QStringLiteral("Limnerhaven"),
-                                  tr("A file with this name already exists. Do you wish to overwrite it?"),
+                                  QString::fromStdString(w->texts()[166]),
                                   QMessageBox::Warning))
         return {};
     return choice->path;

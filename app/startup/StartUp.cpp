@@ -1,6 +1,7 @@
 #include "startup/StartUp.h"
 
 #include "startup/AppWindows.h"
+#include "startup/Languages.h"
 
 #include <cxxabi.h>
 
@@ -106,6 +107,7 @@ void CreateWindows(AppWindows& w, const StartUpReport& report) {
     attach(w.about);
     attach(w.credits);
     attach(w.donation);
+    AttachLanguages(w);
 }
 
 } // namespace limner::app
