@@ -403,6 +403,7 @@ void DrawingParametersDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    fitBrushButtons(); // in the window style in use now
     MainWindow* w = main();
     if (QScreen* screen = this->screen()) {
         const int screenHeight = screen->geometry().height();

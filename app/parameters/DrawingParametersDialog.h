@@ -133,6 +133,7 @@ private:
     void renderPreview();
     void closeOrDraw();
     void showStyleControls(int style);
+    void fitBrushButtons();
     void setClientWidth(int width);
 
     // A slider moved by the user, by a click on its track or by the wheel.

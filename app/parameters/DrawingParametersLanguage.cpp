@@ -3,14 +3,19 @@
 
 #include "parameters/DialogControls.h"
 #include "parameters/StyleListBox.h"
+#include "widgets/TextFit.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace limner::app {
 namespace {
+
+constexpr int kBrushButtonWidth = 136; // the design's width of the custom-brush buttons
 
 // A file filter written "description|pattern" as the file dialogs want it: "description (pattern)".
 QString DialogFilter(const std::string& text) {
@@ -65,6 +70,16 @@ void DrawingParametersDialog::applyLanguage(const LanguageList& texts) {
     spSkinButton1_->setText(text(176));
     spSkinButton2_->setText(text(177));
     button4_->setText(text(203));
+    fitBrushButtons();
+}
+
+void DrawingParametersDialog::fitBrushButtons() {
+    // Both as wide as the longer caption needs; the dialog widens with them while they show.
+    const int width =
+        std::max(FittedWidth(spSkinButton1_, kBrushButtonWidth), FittedWidth(spSkinButton2_, kBrushButtonWidth));
+    for (QPushButton* b : {spSkinButton1_, spSkinButton2_})
+        b->resize(width, b->height());
+    showStyleControls(currentStyle());
 }
 
 } // namespace limner::app

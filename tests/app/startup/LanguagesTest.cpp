@@ -361,3 +361,47 @@ TEST_F(Languages, EveryLanguageReachesEveryMappedControl) {
             EXPECT_GT(differing, int(checks.size()) / 2) << l->name; // the list really is another language
     }
 }
+
+// A longer translation is never cut off: in every language every caption fits its control, the
+// slider captions of every style included.
+TEST_F(Languages, EveryTextFitsItsControlInEveryLanguage) {
+    const std::vector<QWidget*> windowList = {
+        windows.drawingParameters.get(), windows.frame.get(), windows.printPreview.get(), windows.donation.get(),
+        windows.text.get(), windows.resize.get(), windows.retouch.get(), windows.about.get(), windows.credits.get()};
+    for (QWidget* w : windowList)
+        w->show();
+    Spin();
+    auto needed = [](QWidget* c) -> int {
+        if (auto* l = qobject_cast<QLabel*>(c))
+            return l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull() ? 0 : l->sizeHint().width();
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            return b->text().isEmpty() ? 0 : b->sizeHint().width();
+        if (auto* g = qobject_cast<QGroupBox*>(c))
+            return g->fontMetrics().horizontalAdvance(g->title()) + 20;
+        if (auto* combo = qobject_cast<QComboBox*>(c)) {
+            int widest = 0;
+            for (int i = 0; i < combo->count(); ++i)
+                widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)) + 28);
+            return widest;
+        }
+        return 0;
+    };
+    auto* parameters = windows.drawingParameters.get();
+    for (const InterfaceLanguage& l : InterfaceLanguages()) {
+        choose(std::string(l.menuItem).c_str());
+        parameters->clickRow(17); // a style with the custom-brush buttons
+        for (QWidget* w : windowList)
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (c->isVisibleTo(w))
+                    EXPECT_LE(needed(c), c->width())
+                        << l.name << ": " << w->objectName().toStdString() << " " << c->objectName().toStdString();
+        const SliderCaptionTable captions = SliderCaptionTexts(BuiltinLanguageList(std::string(l.listName)));
+        QLabel* label = parameters->captionLabel(0);
+        for (int style = 0; style < kStyleCount; ++style)
+            for (const std::string& caption : captions[std::size_t(style)])
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(Q(caption)), label->width())
+                    << l.name << " " << caption;
+    }
+    for (QWidget* w : windowList)
+        w->hide();
+}
