@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -43,6 +44,9 @@
 #include <QSlider>
 #include <QStackedLayout>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace limner::app {
 namespace {
@@ -309,19 +313,24 @@ void MainWindow::Timer1Timer() {
     if (renderState_.cancelRequested || renderState_.busyStyle != 0)
         return;
     timer1_->stop();
+    drawNow();
+}
+
+bool MainWindow::drawNow() {
     if (!hooks_.drawingRequest)
-        return;
+        return false;
     const DrawingRequest request = hooks_.drawingRequest();
     try {
         (void)FullSizeMethodOf(request.settings.style); // a style not built yet says so before anything changes
     } catch (const std::exception& e) {
         dialogs_->showError(this, QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
-    renderFullSize(request.settings, request.styleName);
+    const bool finished = renderFullSize(request.settings, request.styleName);
     // Cartoon 2 brings the dialog back even after a stop.
     if (request.settings.style == 18 && !batchVisible())
         state_.showDialogOnIdle = true;
+    return finished;
 }
 
 bool MainWindow::picturesStill() const { return idle_->renderDepth() == 0 && !state_.cropDragging; }
@@ -416,9 +425,15 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
     ctx.progress.started = [this] { progressStarted(); };
     ctx.progress.changed = [this](int percent) { progressChanged(percent); };
     ctx.progress.ended = [this] { progressEnded(); };
-    ctx.yield = [this] {
+    // Events at most every 10 ms: check points come every row, far more often than anyone can
+    // press a key, and every round of the event loop costs time of its own.
+    auto lastYield = std::make_shared<QElapsedTimer>();
+    ctx.yield = [this, lastYield] {
+        if (lastYield->isValid() && lastYield->elapsed() < 10)
+            return;
         IdleWatcher::RenderScope scope(*idle_);
         QCoreApplication::processEvents();
+        lastYield->start();
     };
     ctx.yieldInterval = kFrameYieldInterval;
     ctx.threads = HardwareThreads();
@@ -443,6 +458,9 @@ void MainWindow::progressStarted() {
 }
 
 void MainWindow::progressChanged(int percent) {
+    // Check points come far more often than the percentage moves.
+    if (panel2_->progressBar()->isVisible() && panel2_->progressBar()->value() == std::clamp(percent, 0, 100))
+        return;
     panel2_->setProgress(percent);
     if (state_.taskbarProgressAvailable)
         taskbar_.setPercent(panel2_->progressBar()->value());

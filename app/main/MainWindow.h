@@ -131,6 +131,10 @@ public:
     // fires it waits, tick after tick, until a cancelled render or preview has unwound and no
     // long style is at work, then draws what the parameters dialog says.
     void startRenderTimer(int ms);
+    // What Timer1 does once it may start: the render the parameters dialog asks for, at once.
+    // The batch and script runs call it when nothing else is on the stack. False when the
+    // render was stopped or failed (the failure already shown).
+    bool drawNow();
     IntervalTimer& renderTimer() { return *timer1_; }
 
     // Neither a render on the stack nor a crop selection being dragged: the pictures may be

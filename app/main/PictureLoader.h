@@ -41,6 +41,7 @@ public:
 
     // The open dialog's file name (the last file opened or loaded).
     const QString& openDialogFileName() const { return openDialogFileName_; }
+    void setOpenDialogFileName(const QString& path) { openDialogFileName_ = path; }
 
     static QString OpenFilter();
 

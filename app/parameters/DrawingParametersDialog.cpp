@@ -314,7 +314,18 @@ void DrawingParametersDialog::openFinishingDialog(QWidget* dialog) {
 
 // ---- "Draw!" and closing -------------------------------------------------------------------
 
+DrawingParametersDialog::FinishingChoice DrawingParametersDialog::finishingChoice() const {
+    return {checkBox1_->isChecked(), checkBox4_->isChecked(), checkBox3_->isChecked()};
+}
+
+void DrawingParametersDialog::setFinishingChoice(const FinishingChoice& choice) {
+    checkBox1_->setChecked(choice.frame);
+    checkBox4_->setChecked(choice.text);
+    checkBox3_->setChecked(choice.texture);
+}
+
 void DrawingParametersDialog::draw() {
+    Q_EMIT drawPressed();
     if (batchVisible()) {
         close(); // the batch run uses the chosen style
         return;

@@ -85,6 +85,13 @@ public:
     // "Draw!": the main window's render timer is armed and the dialog hides.
     void draw();
 
+    // "Add a frame", "Add text" and "Texture", which a script puts aside while it runs.
+    struct FinishingChoice {
+        bool frame = false, text = false, texture = false;
+    };
+    FinishingChoice finishingChoice() const;
+    void setFinishingChoice(const FinishingChoice& choice);
+
     // FormActivate; its first run also makes the first preview picture.
     void activationHandler();
 
@@ -109,6 +116,7 @@ public:
     QLabel* valueLabel(int slot) const;
 
 Q_SIGNALS:
+    void drawPressed(); // "Draw!", before it acts
     void previewStarted();
     void previewFinished();
 

@@ -5,10 +5,61 @@
 #include <QDir>
 #include <QFontDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPushButton>
 
 namespace limner::app {
+
+namespace {
+
+// Above every window, also the tool windows that stay on top and ask through these dialogs.
+void AboveEverything(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+}
+
+// Icons and type names from the names alone: the dialog never opens the files it lists, which
+// in folders such as /proc or beside a FIFO would block the window for good.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return base_.icon(type); }
+    QIcon icon(const QFileInfo& info) const override { return base_.icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    }
+
+private:
+    QFileIconProvider base_;
+};
+
+// A file dialog that starts in `folder` (the home folder when it is none) rather than wherever
+// any program's dialog was last, and never reads the files it shows.
+void SafeStart(QFileDialog& dialog, const QString& folder) {
+    static NameOnlyIconProvider provider;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&provider);
+    dialog.setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
+    AboveEverything(dialog);
+}
+
+// Filters separated by ";;".
+QStringList OpenDialog(QWidget* parent, const QString& folder, const QString& filter, QFileDialog::FileMode mode) {
+    QFileDialog dialog(parent);
+    SafeStart(dialog, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode);
+    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace
 
 QString QtUserDialogs::openPicture(QWidget* parent, const QString& folder, const QString& filter) {
     QFileDialog dialog(parent);
@@ -100,6 +151,51 @@ bool QtUserDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString QtUserDialogs::openFile(QWidget* parent, const QString& folder, const QString& filter) {
+    const QStringList files = OpenDialog(parent, folder, filter, QFileDialog::ExistingFile);
+    return files.isEmpty() ? QString() : files.constFirst();
+}
+
+QStringList QtUserDialogs::openFiles(QWidget* parent, const QString& folder, const QString& filter) {
+    return OpenDialog(parent, folder, filter, QFileDialog::ExistingFiles);
+}
+
+QString QtUserDialogs::saveFile(QWidget* parent, const QString& folder, const QString& filter,
+                                const QString& defaultSuffix) {
+    QFileDialog dialog(parent);
+    SafeStart(dialog, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtUserDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& folder) {
+    QFileDialog dialog(parent, title);
+    SafeStart(dialog, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtUserDialogs::askText(QWidget* parent, const QString& title, const QString& prompt,
+                                              const QString& text) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    AboveEverything(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 } // namespace limner::app

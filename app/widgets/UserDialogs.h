@@ -47,6 +47,24 @@ public:
     // The printer set-up: printer, paper and orientation chosen on `printer`; true when confirmed.
     // Dialogs that never ask it answer as if cancelled.
     virtual bool printerSetup(QWidget*, QPrinter&) { return false; }
+
+    // Dialogs of the script and batch windows. The defaults answer "cancelled".
+    // An existing file with this filter ("Name (*.ext)"): its path, or empty.
+    virtual QString openFile(QWidget*, const QString& /*folder*/, const QString& /*filter*/) { return {}; }
+    // Several existing files: their paths, or none.
+    virtual QStringList openFiles(QWidget*, const QString& /*folder*/, const QString& /*filter*/) { return {}; }
+    // A file to write (no overwrite question; `defaultSuffix` added to a name without one).
+    virtual QString saveFile(QWidget*, const QString& /*folder*/, const QString& /*filter*/,
+                             const QString& /*defaultSuffix*/) {
+        return {};
+    }
+    // An existing folder, or empty.
+    virtual QString chooseFolder(QWidget*, const QString& /*title*/, const QString& /*folder*/) { return {}; }
+    // One line of text in an input box titled `title` with a prompt; nothing on Cancel.
+    virtual std::optional<QString> askText(QWidget*, const QString& /*title*/, const QString& /*prompt*/,
+                                           const QString& /*text*/) {
+        return std::nullopt;
+    }
 };
 
 // The Qt dialogs.
@@ -59,6 +77,14 @@ public:
     void showError(QWidget* parent, const QString& text) override;
     void showMessage(QWidget* parent, const QString& text) override;
     bool printerSetup(QWidget* parent, QPrinter& printer) override;
+
+    QString openFile(QWidget* parent, const QString& folder, const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& folder, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& folder, const QString& filter,
+                     const QString& defaultSuffix) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& folder) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& prompt,
+                                   const QString& text) override;
 };
 
 } // namespace limner::app

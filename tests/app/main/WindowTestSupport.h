@@ -86,6 +86,34 @@ struct ScriptedDialogs : UserDialogs {
         ++printerSetups;
         return printerSetupAnswer && printerSetupAnswer(printer);
     }
+
+    std::deque<QString> fileAnswers;                    // open and save file dialogs; empty: cancelled
+    std::deque<QStringList> filesAnswers;               // several files; empty: cancelled
+    std::deque<QString> folderAnswers;                  // empty queue: cancelled
+    std::deque<std::optional<QString>> textAnswers;     // input boxes; empty queue: cancelled
+    QStringList prompts;                                // what the input boxes asked
+    QString openFile(QWidget*, const QString&, const QString&) override { return next(fileAnswers, QString()); }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return next(fileAnswers, QString());
+    }
+    QStringList openFiles(QWidget*, const QString&, const QString&) override {
+        return next(filesAnswers, QStringList());
+    }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return next(folderAnswers, QString()); }
+    std::optional<QString> askText(QWidget*, const QString&, const QString& prompt, const QString& text) override {
+        prompts << prompt + text;
+        return next(textAnswers, std::optional<QString>());
+    }
+
+private:
+    template <class T>
+    static T next(std::deque<T>& answers, T cancelled) {
+        if (answers.empty())
+            return cancelled;
+        T a = answers.front();
+        answers.pop_front();
+        return a;
+    }
 };
 
 // Lets the event loop run (and go idle) for a moment.
