@@ -20,6 +20,7 @@ void ApplyLanguage(AppWindows& w, const LanguageList& texts) {
             window->applyLanguage(texts);
     };
     apply(w.main); // its stored messages and reading direction first: other windows read them
+    apply(w.batch);
     apply(w.about);
     apply(w.drawingParameters);
     apply(w.frame);
@@ -29,6 +30,7 @@ void ApplyLanguage(AppWindows& w, const LanguageList& texts) {
     apply(w.resize);
     apply(w.retouch);
     apply(w.credits);
+    apply(w.script);
     apply(w.manualBrush);
 }
 

@@ -207,6 +207,10 @@ TEST_F(Languages, StoredQuestionsAreAskedInTheLanguage) {
     dialogs->questionAnswers.push_back(false);
     main->exporter().save();
     EXPECT_EQ(dialogs->questions.last(), Q(swedish[166]));
+
+    dialogs->questionAnswers.push_back(false);
+    windows.script->findChild<QAction*>(QStringLiteral("Newscript1"))->trigger();
+    EXPECT_EQ(dialogs->questions.last(), Q(swedish[225]));
 }
 
 // Every control the languages write, checked in every language with some dialogs open: a text
@@ -336,6 +340,24 @@ TEST_F(Languages, EveryLanguageReachesEveryMappedControl) {
     for (int n = 0; n < 18; ++n)
         text(credits, creditNames[std::size_t(n)].c_str(), creditLines[n], true);
 
+    // The batch and script windows.
+    QWidget* batch = windows.batch.get();
+    title(batch, 36);
+    for (const auto& [name, line] : {std::pair{"Label1", 33}, {"Label2", 34}, {"CheckBox1", 35}, {"Button1", 37},
+                                     {"Button4", 38}, {"Button5", 39}})
+        text(batch, name, line);
+    QWidget* script = windows.script.get();
+    title(script, 208);
+    for (const auto& [name, line] :
+         {std::pair{"Addcurrenteffect1", 212}, {"Storeleftpanelimage1", 213}, {"Storerightpanelimage1", 214},
+          {"Retrievestoredimagetoleftpanel1", 215}, {"Retrievestoredimagetorightpanel1", 216},
+          {"Swapleftandrightimages1", 217}, {"Restoresourceimage1", 218}, {"Resizesourceimage1", 219},
+          {"Resizerightpanelimage1", 220}, {"Rotateright1", 221}, {"Rotateleft1", 222}, {"Automaticcontrast1", 17},
+          {"Deleteline1", 223}, {"Insertline1", 224}, {"Newscript1", 209}, {"Loadscript1", 210},
+          {"Savescript1", 211}, {"SpeedButton1", 227}})
+        text(script, name, line);
+    checks.push_back({QStringLiteral("script cell 0, 0"), 226, [this] { return Q(windows.script->table().cell(0, 0)); }});
+
     const LanguageList& english = EnglishLanguageList();
     // Round the menu, ending in English again.
     std::vector<const InterfaceLanguage*> order;
@@ -367,7 +389,8 @@ TEST_F(Languages, EveryLanguageReachesEveryMappedControl) {
 TEST_F(Languages, EveryTextFitsItsControlInEveryLanguage) {
     const std::vector<QWidget*> windowList = {
         windows.drawingParameters.get(), windows.frame.get(), windows.printPreview.get(), windows.donation.get(),
-        windows.text.get(), windows.resize.get(), windows.retouch.get(), windows.about.get(), windows.credits.get()};
+        windows.text.get(), windows.resize.get(), windows.retouch.get(), windows.about.get(), windows.credits.get(),
+        windows.batch.get(), windows.script.get()};
     for (QWidget* w : windowList)
         w->show();
     Spin();
