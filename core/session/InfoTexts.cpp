@@ -45,11 +45,9 @@ std::string ContributorsPhrase(const std::string& languageName) {
 }
 
 std::string DonationText(const std::string& languageName) {
-    std::string list = "English";
-    for (const char* own : {"French", "Polish", "Italian", "Spanish", "Hungarian"})
-        if (languageName == own)
-            list = own;
-    std::string text(Embedded("languages/donation/" + list + ".txt"));
+    std::string text(Embedded("languages/donation/" + LanguageListName(languageName) + ".txt"));
+    if (text.empty())
+        text = Embedded("languages/donation/English.txt");
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;

@@ -401,6 +401,8 @@ TEST_F(Languages, EveryTextFitsItsControlInEveryLanguage) {
             return b->text().isEmpty() ? 0 : b->sizeHint().width();
         if (auto* g = qobject_cast<QGroupBox*>(c))
             return g->fontMetrics().horizontalAdvance(g->title()) + 20;
+        if (auto* list = qobject_cast<QListWidget*>(c))
+            return list->count() ? list->sizeHintForColumn(0) + 2 * list->frameWidth() : 0;
         if (auto* combo = qobject_cast<QComboBox*>(c)) {
             int widest = 0;
             for (int i = 0; i < combo->count(); ++i)
