@@ -33,6 +33,7 @@
 #include <QWheelEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -282,6 +283,7 @@ bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string
         progressEnded();
     }
     renderState_.busy = false;
+    endPartial();
     recordSizes();
     view_->naturalSize();
     view_->applyZoom(state_.savedZoom);
@@ -437,13 +439,40 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
     };
     ctx.yieldInterval = kFrameYieldInterval;
     ctx.threads = HardwareThreads();
-    ctx.showPartial = [this](const Bitmap& b) { scrollBox2_->picture()->showNow(b); };
+    ctx.showPartial = [this](const Bitmap& b) { showPartial(b); };
     ctx.showDialog = [this] {
         if (!state_.manualBrushMode && !batchVisible())
             showParameters();
     };
     return ctx;
 }
+
+void MainWindow::showPartial(const Bitmap& picture) {
+    // A copy of a large picture costs a few milliseconds: the same picture is shown again a few
+    // times a second, which is plenty to follow a render; a new one (the next step) at once.
+    constexpr int kRefreshMs = 100;
+    if (partialShown_ && &picture == partialSource_ && partialClock_.elapsed() < kRefreshMs)
+        return;
+    partialClock_.start();
+    partialSource_ = &picture;
+    if (partial_.width() == picture.width() && partial_.height() == picture.height())
+        std::copy_n(picture.data(), picture.stride() * std::size_t(picture.height()), partial_.data());
+    else
+        partial_ = picture;
+    partialShown_ = true;
+    scrollBox2_->picture()->showInstead(&partial_);
+}
+
+void MainWindow::endPartial() {
+    if (!partialShown_)
+        return;
+    partialShown_ = false;
+    partialSource_ = nullptr;
+    scrollBox2_->picture()->showInstead(nullptr);
+    partial_ = Bitmap();
+}
+
+const Bitmap& MainWindow::shownDrawing() const { return partialShown_ ? partial_ : state_.drawing; }
 
 void MainWindow::showMenu(QMenuBar* menu) {
     if (menus_->currentWidget() == menu)
@@ -467,7 +496,9 @@ void MainWindow::progressChanged(int percent) {
 }
 
 void MainWindow::progressEnded() {
+    endPartial();
     panel2_->hideProgress();
+    panel2_->repaint(); // the render is seen to be over at once, not after the history's encoding
     showMenu(mainMenu1_);
     if (state_.taskbarProgressAvailable)
         taskbar_.clear();
@@ -510,23 +541,40 @@ bool MainWindow::keyPreview(QKeyEvent* key) {
         SetOpacity(this, 255);
         return true;
     case Qt::Key_Plus:
-    case Qt::Key_Minus:
-        if (!keypad)
+    case Qt::Key_Equal:
+    case Qt::Key_Minus: {
+        // The keypad's + and -, and Ctrl with the main keyboard's + (or =, its unshifted key) and -.
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool zoomKey = keypad ? key->key() != Qt::Key_Equal : mods == Qt::ControlModifier;
+        if (!zoomKey)
             return false;
         if (!key->isAutoRepeat())
-            view_->zoomKeyPressed(key->key() == Qt::Key_Plus ? kZoomIn : kZoomOut);
+            view_->zoomKeyPressed(key->key() == Qt::Key_Minus ? kZoomOut : kZoomIn);
         return true;
+    }
     default:
         return false;
     }
 }
 
 bool MainWindow::keyRelease(QKeyEvent* key) {
-    if (!(key->modifiers() & Qt::KeypadModifier) || (key->key() != Qt::Key_Plus && key->key() != Qt::Key_Minus))
+    const int k = key->key();
+    if (k != Qt::Key_Plus && k != Qt::Key_Minus && k != Qt::Key_Equal)
+        return false;
+    // A held Ctrl+ zoom ends with its key, whether Ctrl is still down or not.
+    if (!(key->modifiers() & Qt::KeypadModifier) && !state_.zoomKeyHeld)
         return false;
     if (!key->isAutoRepeat())
         view_->zoomKeyReleased();
     return true;
+}
+
+bool MainWindow::isMenuShortcut(const QKeyEvent* key) const {
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction* a : findChildren<QAction*>())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+            return true;
+    return false;
 }
 
 bool MainWindow::pictureEvent(PicturePane* pane, QEvent* event) {
@@ -597,6 +645,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The window sees keys first: a focused text box does not keep the menu's keys (Ctrl+C,
+        // Ctrl+Z, R, ...) for itself.
+        return isMenuShortcut(static_cast<QKeyEvent*>(event));
     case QEvent::KeyPress:
         return keyPreview(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
@@ -679,6 +731,7 @@ void MainWindow::firstActivation() {
 }
 
 void MainWindow::onIdle() {
+    endPartial(); // whatever painted it has returned
     if (isVisible()) {
         renderState_.cancelRequested = false;
         renderState_.busyStyle = 0;

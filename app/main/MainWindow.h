@@ -9,6 +9,7 @@
 #include "session/MainState.h"
 #include "widgets/Theme.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -98,6 +99,9 @@ public:
     // A context for a render on the session's pictures: progress in the status bar and the
     // render menu, events processed at check points, partial results shown in the drawing pane.
     RenderContext makeRenderContext(const StyleSettings& settings);
+    // What the drawing pane shows: while a render paints its partial result there, that result;
+    // otherwise the drawing.
+    const Bitmap& shownDrawing() const;
 
     // After the source or the drawing changed size: record the sizes, apply the zoom, centre.
     void picturesChanged();
@@ -206,6 +210,7 @@ private:
     void wireCommands();
     bool pictureEvent(PicturePane* pane, QEvent* event);
     bool keyRelease(QKeyEvent* key);
+    bool isMenuShortcut(const QKeyEvent* key) const;
     void buildToolBar();
     void layoutClient();
     void commandLine();
@@ -218,6 +223,10 @@ private:
     void progressChanged(int percent);
     void progressEnded();
     void showMenu(QMenuBar* menu);
+    // A render's partial result shown in the drawing pane (a copy, refreshed a few times a second);
+    // endPartial gives the pane back to the drawing.
+    void showPartial(const Bitmap& picture);
+    void endPartial();
     void Timer1Timer();
 
     MainState state_;
@@ -253,6 +262,10 @@ private:
     bool shownOnce_ = false;
     bool commandLineDone_ = false;
     bool activatedOnce_ = false;
+    Bitmap partial_;
+    bool partialShown_ = false;
+    const Bitmap* partialSource_ = nullptr; // the render's picture last copied (compared, never read)
+    QElapsedTimer partialClock_;
 };
 
 } // namespace limner::app

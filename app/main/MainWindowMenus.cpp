@@ -40,6 +40,9 @@ void MainWindow::buildMenus() {
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(keys);
+        // As a main menu's keys: they work whichever of the program's windows or controls has
+        // the focus (a modal dialog still blocks them).
+        a->setShortcutContext(Qt::ApplicationShortcut);
         a->setEnabled(false);
         menu->addAction(a);
         return a;

@@ -44,21 +44,23 @@ bool PictureExporter::mayOverwrite(const QString& path) {
 
 void PictureExporter::writeDrawing(QString path, int filterIndex, bool inProgress) {
     const MainState& s = w_.state();
+    // While a render runs, the drawing as far as it got: what the drawing pane shows.
+    const Bitmap& drawing = w_.shownDrawing();
     std::vector<std::uint8_t> bytes;
     switch (filterIndex) {
     case 2:
-        bytes = EncodePng(s.drawing, inProgress ? PngAlpha::Opaque : PngAlpha::BlackTransparent, 3);
+        bytes = EncodePng(drawing, inProgress ? PngAlpha::Opaque : PngAlpha::BlackTransparent, 3);
         path = QString::fromStdString(WithPngExtension(Std(path)));
         if (!mayOverwrite(path))
             return;
         break;
     case 3:
-        bytes = EncodeBmp(s.drawing);
+        bytes = EncodeBmp(drawing);
         if (!mayOverwrite(path))
             return;
         break;
     default:
-        bytes = EncodeJpeg(s.drawing, 92);
+        bytes = EncodeJpeg(drawing, 92);
         PatchJpegDpi(bytes, s.pictureDpi);
         path = QString::fromStdString(WithJpegExtension(Std(path)));
         if (QFileInfo::exists(path) && w_.parametersShown())
@@ -123,8 +125,14 @@ void PictureExporter::setAsWallpaper() {
     }
     ProcessPendingEvents();
     WaitWhilePainting(500);
-    if (applyWallpaper)
-        applyWallpaper(path);
+    const bool accepted = applyWallpaper && applyWallpaper(path);
+    // Where the picture went, and whether the desktop shows it.
+    QString shown = QDir::toNativeSeparators(path);
+    const QString home = QDir::homePath();
+    if (shown.startsWith(home + QLatin1Char('/')))
+        shown = QStringLiteral("~") + shown.mid(home.size());
+    w_.statusPanel()->showNotice(accepted ? tr("Wallpaper set (%1)").arg(shown)
+                                          : tr("Saved as %1; this desktop could not be told to use it").arg(shown));
 }
 
 void PictureExporter::swap() {

@@ -31,9 +31,10 @@ public:
     // The save dialog's filters, in the order of their numbers (1 JPEG, 2 PNG, 3 BMP).
     static QStringList SaveFilters();
 
-    // Where the wallpaper file goes, and how the desktop is told; replaceable for tests.
+    // Where the wallpaper file goes, and how the desktop is told (true when it took the picture);
+    // replaceable for tests.
     std::function<QString()> wallpaperPath;
-    std::function<void(const QString& path)> applyWallpaper;
+    std::function<bool(const QString& path)> applyWallpaper;
 
 private:
     void runSaveDialog(bool inProgress);

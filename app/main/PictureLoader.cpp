@@ -35,6 +35,20 @@ struct WaitCursor {
 
 std::string Std(const QString& s) { return s.toStdString(); }
 
+// A picture file read once: the picture by its content, the resolution from a JPEG's header.
+struct PictureFile {
+    Bitmap picture;
+    int dpi = kDefaultDpi;
+};
+
+PictureFile ReadPicture(const QString& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(Std(path));
+    PictureFile file{DecodePicture(bytes, Std(path))};
+    if (ExtensionKind(Std(path)) == PictureExtension::Jpeg)
+        file.dpi = ReadJpegDpi(bytes);
+    return file;
+}
+
 } // namespace
 
 PictureLoader::PictureLoader(MainWindow& window) : QObject(&window), w_(window) {}
@@ -67,12 +81,9 @@ void PictureLoader::open() {
     const QString chosen = w_.dialogs().openPicture(&w_, QString::fromStdString(s.openFolder), OpenFilter());
     WaitCursor hourglass;
     if (!chosen.isEmpty()) {
-        Bitmap picture;
-        int dpi = kDefaultDpi;
+        PictureFile file;
         try {
-            picture = ReadPictureFile(Std(chosen));
-            if (ExtensionKind(Std(chosen)) == PictureExtension::Jpeg)
-                dpi = ReadJpegDpi(Std(chosen));
+            file = ReadPicture(chosen);
         } catch (const std::exception& e) {
             // Nothing of the window changes: the old picture keeps its resolution and zoom.
             s.pictureDpi = previousDpi;
@@ -84,9 +95,10 @@ void PictureLoader::open() {
             return;
         }
         openDialogFileName_ = chosen;
-        s.pictureDpi = dpi;
-        s.source = std::move(picture);
+        s.pictureDpi = file.dpi;
+        s.source = std::move(file.picture);
         s.drawing = s.source;
+        s.pictureName = FileNameOf(Std(chosen));
         w_.recordSizes();
         view.naturalSize();
         view.setZoom(100);
@@ -94,11 +106,13 @@ void PictureLoader::open() {
         s.openFolder = FolderOf(Std(chosen));
     }
 
-    if (!openDialogFileName_.isEmpty()) {
+    if (chosen.isEmpty())
+        s.pictureDpi = previousDpi;
+    if (!openDialogFileName_.isEmpty())
         s.history.setUndoAvailable(true);
-        s.pictureName = FileNameOf(Std(openDialogFileName_));
-        w_.showPictureInfo();
-    }
+    // A cancelled dialog leaves the picture's name alone: the source may be a pasted picture
+    // since the last file was opened.
+    w_.showPictureInfo();
     w_.saveToHistory(kSourceStep);
     w_.statusPanel()->setStyleName({});
     s.drawingStyleName.clear();
@@ -112,13 +126,16 @@ void PictureLoader::open() {
     }
 }
 
-void PictureLoader::applyLoadedFile(const QString& path, Bitmap picture) {
+void PictureLoader::applyLoadedFile(const QString& path, Bitmap picture, int dpi) {
     MainState& s = w_.state();
     ViewController& view = w_.view();
     w_.renderState().cancelRequested = true;
     w_.closeManualBrush();
     view.setZoom(100);
     s.source = std::move(picture);
+    // The status line, the default save name and the saved density describe this file from now on.
+    s.pictureName = FileNameOf(Std(path));
+    s.pictureDpi = dpi;
     view.naturalSize();
     openDialogFileName_ = path;
     w_.closeTextDialog();
@@ -130,7 +147,7 @@ void PictureLoader::applyLoadedFile(const QString& path, Bitmap picture) {
     ProcessPendingEvents();
     w_.recordSizes();
     s.history.setUndoAvailable(true);
-    w_.showInfoLine(QString::fromStdString(PictureInfoLine(Std(path), s.sourceWidth, s.sourceHeight, s.pictureDpi)));
+    w_.showPictureInfo();
     w_.CenterImages();
     s.drawingIsSource = true;
     w_.statusPanel()->setStyleName({});
@@ -147,14 +164,14 @@ bool PictureLoader::loadImageFile(const QString& path) {
         w_.view().naturalSize();
         return false;
     }
-    Bitmap picture;
+    PictureFile file;
     try {
-        picture = ReadPictureFile(Std(path));
+        file = ReadPicture(path);
     } catch (const std::exception& e) {
         w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
         return false;
     }
-    applyLoadedFile(path, std::move(picture));
+    applyLoadedFile(path, std::move(file.picture), file.dpi);
     return true;
 }
 
@@ -166,15 +183,15 @@ void PictureLoader::dropFiles(const QStringList& paths) {
         w_.saveToHistory(kSourceStep);
         loadImageFile(path);
     } else {
-        Bitmap picture;
+        PictureFile file;
         try {
-            picture = ReadPictureFile(Std(path));
+            file = ReadPicture(path);
         } catch (const std::exception& e) {
             w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
             return;
         }
         w_.saveToHistory(kSourceStep); // the current source once more, before it is replaced
-        applyLoadedFile(path, std::move(picture));
+        applyLoadedFile(path, std::move(file.picture), file.dpi);
     }
     if (w_.parametersShown())
         w_.requestPreview({.timerMs = 500});
@@ -189,6 +206,7 @@ void PictureLoader::paste() {
     if (!clip.isNull()) {
         s.source = FromQImage(clip);
         s.pictureName = kDefaultPictureName;
+        s.pictureDpi = kDefaultDpi; // a pasted picture carries no resolution
         s.drawingStyleName.clear();
         view.naturalSize();
     }
@@ -219,10 +237,12 @@ void PictureLoader::openWebAddress(const QString& url) {
     MainState& s = w_.state();
     ViewController& view = w_.view();
     Bitmap picture;
+    int dpi = kDefaultDpi;
     try {
         WaitCursor hourglass;
         const std::vector<std::uint8_t> body = Download(url);
         picture = DecodeDownloadedPicture(body, Std(url));
+        dpi = ReadJpegDpi(body); // 72 unless it is a JPEG with a density
     } catch (const std::exception& e) {
         w_.dialogs().showError(&w_, QString::fromUtf8(e.what()));
         return;
@@ -240,8 +260,9 @@ void PictureLoader::openWebAddress(const QString& url) {
     ProcessPendingEvents();
     w_.recordSizes();
     s.history.setUndoAvailable(true);
-    w_.showInfoLine(QString::fromStdString(
-        PictureInfoLine(kDefaultPictureName, s.sourceWidth, s.sourceHeight, s.pictureDpi)));
+    s.pictureName = kDefaultPictureName;
+    s.pictureDpi = dpi;
+    w_.showPictureInfo();
     w_.CenterImages();
     w_.saveToHistory(kSourceStep);
     w_.saveToHistory(kDrawingStep);
@@ -314,9 +335,7 @@ void PictureLoader::resizeSource(int width, int height) {
         w_.view().naturalSize();
         w_.recordSizes();
         w_.requestPreview({.centre = true, .originYZero = true});
-        if (!openDialogFileName_.isEmpty())
-            w_.showInfoLine(QString::fromStdString(
-                PictureInfoLine(Std(openDialogFileName_), s.sourceWidth, s.sourceHeight, s.pictureDpi)));
+        w_.showPictureInfo();
         w_.view().applyZoom(w_.view().zoom());
         w_.CenterImages();
         if (w_.parametersShown())

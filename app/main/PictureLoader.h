@@ -46,8 +46,9 @@ public:
     static QString OpenFilter();
 
 private:
-    // Steps of LoadImageFile after the picture was decoded.
-    void applyLoadedFile(const QString& path, Bitmap picture);
+    // Steps of LoadImageFile after the picture was decoded: the picture takes the file's name and
+    // resolution.
+    void applyLoadedFile(const QString& path, Bitmap picture, int dpi);
 
     MainWindow& w_;
     QString openDialogFileName_;

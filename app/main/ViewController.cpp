@@ -5,6 +5,7 @@
 #include "main/FullScreenWindow.h"
 #include "main/MainWindow.h"
 #include "platform/QtPictures.h"
+#include "session/History.h"
 #include "session/ZoomMath.h"
 #include "startup/AppWindows.h"
 #include "widgets/PicturePane.h"
@@ -377,6 +378,12 @@ void ViewController::rotate(int angle) {
     v1->show();
     v2->show();
     repaintPanes();
+    w_.showPictureInfo();
+    // Both pictures turned: both are recorded, so that undo never brings back one of them unturned
+    // beside the other turned.
+    w_.saveToHistory(kSourceStep);
+    w_.saveToHistory(kDrawingStep);
+    w_.requestPreview({.centre = true, .timerMs = w_.parametersShown() ? 500 : 0});
 }
 
 } // namespace limner::app

@@ -63,7 +63,7 @@ public:
     // Double click on a picture: the full-screen preview, shown modally.
     void fullScreen(PicturePane* pane);
 
-    // A quarter turn of both pictures (90 right, -90 left); no history step.
+    // A quarter turn of both pictures (90 right, -90 left), recorded in the history for both.
     void rotate(int angle);
 
 private:

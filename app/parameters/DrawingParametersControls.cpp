@@ -11,6 +11,8 @@
 #include "platform/QtPictures.h"
 #include "widgets/Theme.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,11 +282,20 @@ void DrawingParametersDialog::placeSliderRow(int k, int top) {
     values_[std::size_t(k)] = value;
 }
 
+void DrawingParametersDialog::moveSliderRow(int k, int top) {
+    captions_[std::size_t(k)]->move(12, top + 4);
+    sliders_[std::size_t(k)]->move(160, top);
+    values_[std::size_t(k)]->move(kValueLeft, top + 4);
+}
+
 void DrawingParametersDialog::placeMaxImage() {
     if (maxSlot_ < 0)
         return;
     const QLabel* label = values_[std::size_t(maxSlot_)];
-    const int left = label->text().size() >= 3 ? kMaxLeft - 3 : kMaxLeft;
+    int left = label->text().size() >= 3 ? kMaxLeft - 3 : kMaxLeft;
+    // Never over the value beside it ("MAX" is wider than three digits): a small gap after it.
+    const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+    left = std::max(left, textEnd + 4);
     image4_->move(left, label->y() + label->height() / 2 - image4_->height() / 2);
 }
 
@@ -295,15 +306,20 @@ void DrawingParametersDialog::setClientWidth(int width) {
 
 void DrawingParametersDialog::showStyleControls(int style) {
     const StyleInfo& info = StyleInfoOf(style);
-    setClientWidth(info.customBrushButtons ? spSkinButton1_->width() + kBrushButtonLeft : kClientWidth);
+    // The brush buttons widen the dialog, with the same margin on their right as on the left.
+    setClientWidth(info.customBrushButtons ? kBrushButtonLeft + spSkinButton1_->width() + 12 : kClientWidth);
     image4_->hide();
     maxSlot_ = -1;
+    // The visible rows close up from the top: a hidden slider leaves no gap between the others.
+    int row = 0;
     for (int k = 0; k < kSlotCount; ++k) {
         const bool visible = info.slots[std::size_t(k)].visible;
         sliders_[std::size_t(k)]->setVisible(visible);
         captions_[std::size_t(k)]->setVisible(visible);
         values_[std::size_t(k)]->setVisible(visible);
         values_[std::size_t(k)]->unsetCursor();
+        if (visible)
+            moveSliderRow(k, kFirstSliderTop + row++ * kSliderPitch);
     }
     spSkinButton1_->setVisible(info.customBrushButtons);
     spSkinButton2_->setVisible(info.customBrushButtons);

@@ -68,8 +68,23 @@ DrawingParametersDialog::~DrawingParametersDialog() {
     }
 }
 
+namespace {
+
+// A window that has no controls yet is still to be built: the button that shows it stays disabled.
+bool WindowBuilt(const QWidget* window) {
+    return window && !window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+} // namespace
+
+void DrawingParametersDialog::enableFinishingButtons() {
+    button2_->setEnabled(windows_ && WindowBuilt(windows_->frame.get()));
+    button3_->setEnabled(windows_ && WindowBuilt(windows_->text.get()));
+}
+
 void DrawingParametersDialog::attach(AppWindows& windows) {
     windows_ = &windows;
+    enableFinishingButtons();
     MainWindow* w = main();
     if (!w)
         return;
@@ -415,7 +430,12 @@ void DrawingParametersDialog::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     fitBrushButtons(); // in the window style in use now
+    enableFinishingButtons();
     MainWindow* w = main();
+    if (!placed_ && w && w->isVisible()) {
+        placed_ = true; // from then on it comes back where the user left it
+        placeBesideMainWindow();
+    }
     if (QScreen* screen = this->screen()) {
         const int screenHeight = screen->geometry().height();
         if (screenHeight - y() < 600)
@@ -439,6 +459,24 @@ void DrawingParametersDialog::showEvent(QShowEvent* event) {
     }
     if (!activatedOnce_)
         activationHandler(); // a window manager may activate the dialog late, or never
+}
+
+void DrawingParametersDialog::placeBesideMainWindow() {
+    const MainWindow* w = main();
+    QScreen* screen = w->screen();
+    if (!screen)
+        return;
+    // Right of the main window when it fits there, else left of it; where neither side has room,
+    // at the screen's left edge, over the source pane rather than the drawing.
+    const QRect area = screen->availableGeometry();
+    const QRect outer = w->frameGeometry();
+    const QSize size = frameGeometry().size().expandedTo(sizeHint() + QSize(2, 30));
+    constexpr int kGap = 6;
+    int x = outer.right() + 1 + kGap;
+    if (x + size.width() > area.right() + 1)
+        x = std::max(area.left(), outer.left() - kGap - size.width());
+    const int y = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    move(x, y);
 }
 
 void DrawingParametersDialog::hideEvent(QHideEvent* event) {

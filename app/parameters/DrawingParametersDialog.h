@@ -133,6 +133,11 @@ private:
     void applySkin();
     void buildMenu();
     void placeSliderRow(int slot, int top);
+    void moveSliderRow(int slot, int top);
+    // The "..." buttons beside "Add a frame" and "Add text", usable once their windows are built.
+    void enableFinishingButtons();
+    // Where it first comes up: beside the main window, so that the drawing stays in sight.
+    void placeBesideMainWindow();
     MainWindow* main() const;
     bool sizesDiffer() const;
     bool batchVisible() const;
@@ -216,6 +221,7 @@ private:
     bool applying_ = false;           // slider changes made by applying a style are not recorded
     bool leftHeld_ = false;           // the left button is down on a slider
     bool activatedOnce_ = false;
+    bool placed_ = false; // placed beside the main window at its first showing
 
     Bitmap image_{200, 200};          // Image2's picture
     Bitmap previewResult_{200, 200};  // PreviewResult

@@ -9,7 +9,7 @@ namespace limner::app {
 QString DefaultWallpaperPath();
 
 // Sets the desktop wallpaper, stretched, on desktops that take it through gsettings (GNOME,
-// Cinnamon, MATE, Budgie, Unity). Failures stay silent.
-void ApplyDesktopWallpaper(const QString& path);
+// Cinnamon, MATE, Budgie, Unity), Plasma or Xfce. True when the desktop accepted it.
+bool ApplyDesktopWallpaper(const QString& path);
 
 } // namespace limner::app

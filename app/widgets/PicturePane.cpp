@@ -37,10 +37,12 @@ void PictureView::applyZoom(int zoom) {
         setZoomedSize(zoom, bitmap_->width(), bitmap_->height());
 }
 
-void PictureView::showNow(const Bitmap& picture) {
-    shownNow_ = &picture;
-    repaint();
-    shownNow_ = nullptr;
+void PictureView::showInstead(const Bitmap* picture) {
+    instead_ = picture;
+    if (picture)
+        repaint();
+    else
+        update();
 }
 
 void PictureView::setSelection(const Bitmap* shade, const Rect& selection) {
@@ -50,7 +52,7 @@ void PictureView::setSelection(const Bitmap* shade, const Rect& selection) {
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
-    const Bitmap* b = shownNow_ ? shownNow_ : bitmap_;
+    const Bitmap* b = shown();
     QPainter p(this);
     const QRect exposed = event->rect();
     if (!b || b->empty() || width() == 0 || height() == 0) {
@@ -65,7 +67,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
     else
         p.drawImage(target, image, QRectF(image.rect()));
 
-    if (shade_ && !shownNow_ && selection_.width() > 0 && shade_->width() == b->width() &&
+    if (shade_ && !instead_ && selection_.width() > 0 && shade_->width() == b->width() &&
         shade_->height() == b->height()) {
         const double sx = double(width()) / b->width(), sy = double(height()) / b->height();
         const QRectF onScreen(selection_.left * sx, selection_.top * sy, selection_.width() * sx,

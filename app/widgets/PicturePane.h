@@ -24,9 +24,11 @@ public:
     // Natural size at 100 %, otherwise the zoomed size of the bitmap.
     void applyZoom(int zoom);
 
-    // Paints the given picture right now (a render showing how far it got); later paints show
-    // the view's own bitmap again.
-    void showNow(const Bitmap& picture);
+    // Shows `picture` instead of the view's own bitmap, painted at once (a render showing how far
+    // it got), until called with nullptr. The picture must live that long.
+    void showInstead(const Bitmap* picture);
+    // What the view shows: that picture, or its own bitmap.
+    const Bitmap* shown() const { return instead_ ? instead_ : bitmap_; }
 
     // A crop selection: the block `selection` (picture coordinates) is shown from `shade`, a
     // lightened copy of the picture, inside a dotted outline. Null shade: none.
@@ -37,7 +39,7 @@ protected:
 
 private:
     const Bitmap* bitmap_ = nullptr;
-    const Bitmap* shownNow_ = nullptr;
+    const Bitmap* instead_ = nullptr;
     const Bitmap* shade_ = nullptr;
     Rect selection_;
 };

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -30,9 +31,22 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent) {
     label4_ = new QLabel(QStringLiteral(" "), this);
     label4_->setObjectName(QStringLiteral("Label4"));
     label4_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    connect(noticeTimer_, &QTimer::timeout, this, [this] { label1_->setText(info_); });
 }
 
-void StatusPanel::setInfo(const QString& text) { label1_->setText(text); }
+void StatusPanel::setInfo(const QString& text) {
+    info_ = text;
+    noticeTimer_->stop();
+    label1_->setText(text);
+}
+
+void StatusPanel::showNotice(const QString& text, int ms) {
+    label1_->setText(text);
+    noticeTimer_->start(ms);
+}
 
 void StatusPanel::setStyleName(const QString& name) {
     label4_->setText(name.isEmpty() ? QStringLiteral(" ") : name + QStringLiteral("   "));

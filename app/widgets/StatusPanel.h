@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QTimer;
 
 namespace limner::app {
 
@@ -22,6 +23,9 @@ public:
     QLabel* styleLabel() const { return label4_; }
 
     void setInfo(const QString& text);
+    // A message in place of the picture information for a few seconds (what a command did).
+    void showNotice(const QString& text, int ms = 8000);
+    QString info() const { return info_; }
     // The drawing's style name; shown followed by three blanks.
     void setStyleName(const QString& name);
 
@@ -37,6 +41,8 @@ private:
     QProgressBar* progressBar1_;
     QLabel* label3_;
     QLabel* label4_;
+    QString info_;
+    QTimer* noticeTimer_;
 };
 
 } // namespace limner::app

@@ -122,8 +122,13 @@ QPalette SlatePalette() {
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Link, QColor(0x2A, 0x5F, 0xAA));
     p.setColor(QPalette::LinkVisited, QColor(0x5A, 0x3F, 0x9E));
+    // Disabled controls flatten into the window and their texts fade: on a light window a white
+    // button with grey text still reads as usable.
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, QColor(0x98, 0xA0, 0xAA));
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(0xD9, 0xDD, 0xE2));
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xE4, 0xE7, 0xEB));
+    p.setColor(QPalette::Disabled, QPalette::Light, QColor(0xE4, 0xE7, 0xEB));
     p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0xB4, 0xBA, 0xC3));
     return p;
 }

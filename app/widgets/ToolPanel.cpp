@@ -3,6 +3,7 @@
 #include "widgets/Theme.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,18 +53,40 @@ private:
 
 } // namespace
 
+namespace {
+
+// The look of a command that is not available: grey like the undo and redo "off" twins, so that
+// coloured pictures (the blue help sign, the orange sliders) do not pass for usable ones.
+QPixmap GreyedPicture(const QPixmap& picture) {
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = qGray(line[x]);
+            line[x] = qRgba(g, g, g, qAlpha(line[x]));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
 ToolIcon::ToolIcon(int number, bool off, QWidget* parent) : QWidget(parent), number_(number) {
     setObjectName(off ? QStringLiteral("icon%1off").arg(number) : QStringLiteral("icon%1").arg(number));
     picture_ = ToolPicture(objectName());
+    greyed_ = GreyedPicture(picture_);
     setFixedSize(kIconSize, kIconSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void ToolIcon::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!isEnabled())
-        p.setOpacity(0.4); // a command that is not available here
-    p.drawPixmap(0, 0, picture_);
+    if (isEnabled()) {
+        p.drawPixmap(0, 0, picture_);
+        return;
+    }
+    p.setOpacity(0.45);
+    p.drawPixmap(0, 0, greyed_);
 }
 
 ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {
@@ -99,7 +122,7 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {
     hints_[15] = tr("zoom 100%");
     hints_[16] = tr("zoom +");
 
-    label2_ = new QLabel(QStringLiteral("100%"), this);
+    label2_ = new QLabel(QStringLiteral("100 %"), this); // as the zoom writes it
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label2_->installEventFilter(this);
@@ -237,11 +260,17 @@ bool ToolPanel::eventFilter(QObject* watched, QEvent* event) {
         showZoomEdit(trackBar3_->value());
         return true;
     }
+    if (watched == skinEdit1_ && event->type() == QEvent::Hide && skinEdit1_->hasFocus()) {
+        // The keys go back to the window: a hidden box holding the focus would swallow them.
+        window()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (watched == skinEdit1_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (zoomTyped)
                 zoomTyped(skinEdit1_->text());
+            skinEdit1_->hide(); // also when the value was refused or did not change
             return true;
         }
         if (key == Qt::Key_Escape) {
@@ -255,32 +284,66 @@ bool ToolPanel::eventFilter(QObject* watched, QEvent* event) {
             hoverAt(highlight_->mapToParent(me->position().toPoint()));
         } else if (event->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
-            const QPoint inPanel = highlight_->mapToParent(me->position().toPoint());
-            const int clientX = inPanel.x() + x(); // the panel sits at its x in the client area
-            const int n = IconAt(clientX, icon(15)->x());
-            if (n >= 15 && n <= kIconCount) {
-                if (busy_ && busy_(n))
-                    return true;
-                pressedIcon_ = n;
-                if (zoomIconPressed)
-                    zoomIconPressed(n, me->button());
-            } else if (me->button() == Qt::LeftButton) {
-                clickAt(clientX);
-            }
+            pressAt(highlight_->mapToParent(me->position().toPoint()), me->button());
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            if (pressedIcon_ != 0) {
-                const int n = pressedIcon_;
-                pressedIcon_ = 0;
-                if (zoomIconReleased)
-                    zoomIconReleased(n, me->button());
-            }
+            released(static_cast<QMouseEvent*>(event)->button());
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ToolPanel::pressAt(QPoint panelPos, Qt::MouseButton button) {
+    const int clientX = panelPos.x() + x(); // the panel sits at its x in the client area
+    const int n = IconAt(clientX, icon(15)->x());
+    if (n >= 15 && n <= kIconCount) {
+        if (busy_ && busy_(n))
+            return;
+        pressedIcon_ = n;
+        if (zoomIconPressed)
+            zoomIconPressed(n, button);
+    } else if (button == Qt::LeftButton) {
+        clickAt(clientX);
+    }
+}
+
+void ToolPanel::released(Qt::MouseButton button) {
+    if (pressedIcon_ == 0)
+        return;
+    const int n = pressedIcon_;
+    pressedIcon_ = 0;
+    if (zoomIconReleased)
+        zoomIconReleased(n, button);
+}
+
+void ToolPanel::mousePressEvent(QMouseEvent* event) {
+    // The highlight normally takes the clicks; it is hidden when the mouse has not moved since a
+    // dialog closed over it, and the icon under the mouse must work all the same.
+    const QPoint pos = event->position().toPoint();
+    hoverAt(pos);
+    for (ToolIcon* ic : icons_)
+        if (ic->isVisible() && ic->geometry().contains(pos)) {
+            pressAt(pos, event->button());
+            return;
+        }
+    QWidget::mousePressEvent(event);
+}
+
+void ToolPanel::mouseReleaseEvent(QMouseEvent* event) {
+    released(event->button());
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ToolPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Back from a modal dialog: the highlight follows the mouse where it is, moved or not.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
+        const QPoint pos = mapFromGlobal(QCursor::pos());
+        if (rect().contains(pos))
+            hoverAt(pos);
+    }
 }
 
 } // namespace limner::app

@@ -28,6 +28,7 @@ protected:
 private:
     int number_;
     QPixmap picture_;
+    QPixmap greyed_; // shown while the icon's command is disabled
 };
 
 // Panel1: the tool bar. Seventeen icons, the 48 x 48 highlight that follows the mouse and takes
@@ -84,6 +85,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void leaveEvent(QEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -91,6 +95,9 @@ private:
     void placeControls();
     void hoverAt(QPoint panelPos);
     bool iconUsable(int number) const;
+    // A press on the icon under this point of the panel, and the release that ends a zoom icon's repeat.
+    void pressAt(QPoint panelPos, Qt::MouseButton button);
+    void released(Qt::MouseButton button);
 
     std::array<ToolIcon*, kIconCount> icons_{};
     std::array<QWidget*, 4> decorations_{};

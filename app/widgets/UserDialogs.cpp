@@ -1,82 +1,132 @@
 #include "widgets/UserDialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFontDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
 
 namespace limner::app {
 
 namespace {
 
-// Above every window, also the tool windows that stay on top and ask through these dialogs.
-void AboveEverything(QDialog& dialog) {
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    dialog.setWindowModality(Qt::ApplicationModal);
-}
-
-// Icons and type names from the names alone: the dialog never opens the files it lists, which
-// in folders such as /proc or beside a FIFO would block the window for good.
-class NameOnlyIconProvider : public QAbstractFileIconProvider {
+// Icons and type names from the name alone. Qt's own provider reads the first bytes of a file
+// whose name does not settle its type, and does so on the user-interface thread when a folder
+// changes: a name typed towards /proc/kmsg, a FIFO or a hung mount would freeze the program.
+class NameOnlyIconProvider : public QFileIconProvider {
 public:
-    QIcon icon(IconType type) const override { return base_.icon(type); }
-    QIcon icon(const QFileInfo& info) const override { return base_.icon(info.isDir() ? Folder : File); }
-    QString type(const QFileInfo& info) const override {
-        if (info.isDir())
-            return QStringLiteral("Folder");
-        const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    NameOnlyIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
     }
 
-private:
-    QFileIconProvider base_;
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QApplication::translate("QFileDialog", "Folder");
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+            return QStringLiteral("JPEG image");
+        if (suffix == QLatin1String("png") || suffix == QLatin1String("bmp") || suffix == QLatin1String("gif"))
+            return suffix.toUpper() + QStringLiteral(" image");
+        if (suffix == QLatin1String("lhp"))
+            return QStringLiteral("Parameter file");
+        if (suffix == QLatin1String("lhc"))
+            return QStringLiteral("Script");
+        if (suffix.isEmpty())
+            return QStringLiteral("File");
+        return suffix.toUpper() + QStringLiteral(" file");
+    }
 };
 
-// A file dialog that starts in `folder` (the home folder when it is none) rather than wherever
-// any program's dialog was last, and never reads the files it shows.
-void SafeStart(QFileDialog& dialog, const QString& folder) {
-    static NameOnlyIconProvider provider;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setIconProvider(&provider);
-    dialog.setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
-    AboveEverything(dialog);
+// The size and columns the user last gave a file dialog, for the next one.
+struct FileDialogMemory {
+    QSize size{900, 560};
+    QByteArray state;
+};
+
+FileDialogMemory& Memory() {
+    static FileDialogMemory memory;
+    return memory;
 }
 
-// Filters separated by ";;".
-QStringList OpenDialog(QWidget* parent, const QString& folder, const QString& filter, QFileDialog::FileMode mode) {
-    QFileDialog dialog(parent);
-    SafeStart(dialog, folder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(mode);
-    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles();
+// A modal dialog shown above every other window of the program (the parameters dialog stays on
+// top of the main window) and given the focus.
+int ExecOnTop(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
 }
 
 } // namespace
 
+QAbstractFileIconProvider* NameOnlyFileIcons() {
+    static NameOnlyIconProvider* provider = new NameOnlyIconProvider; // used by dialogs until the end
+    return provider;
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& folder) {
+    // Opened on the home folder: the chosen folder is listed only once the provider above is in.
+    auto dialog = std::make_unique<QFileDialog>(parent, QString(), QDir::homePath());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog->setIconProvider(NameOnlyFileIcons());
+    // The detail view shows sizes, types and dates; later dialogs keep what the user made of it.
+    dialog->setViewMode(QFileDialog::Detail);
+    const FileDialogMemory& memory = Memory();
+    if (memory.state.isEmpty() || !dialog->restoreState(memory.state)) {
+        if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            view->header()->resizeSection(0, 360); // name
+            view->header()->resizeSection(1, 90);  // size
+            view->header()->resizeSection(2, 120); // type
+            view->header()->resizeSection(3, 170); // date
+        }
+    }
+    dialog->resize(memory.size);
+    // A known folder rather than wherever a dialog was last: the one asked for, or the home folder.
+    dialog->setDirectory(!folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath());
+    return dialog;
+}
+
+int ExecFileDialog(QFileDialog& dialog) {
+    const int result = ExecOnTop(dialog);
+    Memory().size = dialog.size();
+    Memory().state = dialog.saveState();
+    return result;
+}
+
 QString QtUserDialogs::openPicture(QWidget* parent, const QString& folder, const QString& filter) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
-    if (!folder.isEmpty() && QDir(folder).exists())
-        dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, folder);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(filter);
+    if (ExecFileDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 std::optional<UserDialogs::SaveChoice> QtUserDialogs::savePicture(QWidget* parent, const QString& folder,
                                                                   const QString& fileName, const QStringList& filters,
                                                                   const QString& defaultSuffix) {
-    QFileDialog dialog(parent);
+    const std::unique_ptr<QFileDialog> holder = MakeFileDialog(parent, folder);
+    QFileDialog& dialog = *holder;
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the command asks its own question
@@ -95,38 +145,30 @@ std::optional<UserDialogs::SaveChoice> QtUserDialogs::savePicture(QWidget* paren
             ++end;
         dialog.setDefaultSuffix(filter.mid(star + 2, end - star - 2));
     });
-    if (!folder.isEmpty() && QDir(folder).exists())
-        dialog.setDirectory(folder);
     dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().constFirst(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 bool QtUserDialogs::askOkCancel(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowModality(Qt::ApplicationModal);
-    return box.exec() == QMessageBox::Ok;
+    return ExecOnTop(box) == QMessageBox::Ok;
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Limnerhaven"), text, QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ExecOnTop(box);
 }
 
 void QtUserDialogs::showMessage(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Limnerhaven"), text, QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ExecOnTop(box);
 }
 
 std::optional<QColor> UserDialogs::chooseColour(QWidget* parent, const QColor& initial) {
     QColorDialog dialog(initial, parent);
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecOnTop(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedColor();
 }
@@ -134,9 +176,7 @@ std::optional<QColor> UserDialogs::chooseColour(QWidget* parent, const QColor& i
 std::optional<QFont> UserDialogs::chooseFont(QWidget* parent, const QFont& initial) {
     QFontDialog dialog(initial, parent);
     dialog.setOption(QFontDialog::ScalableFonts); // the drawing's text is drawn from outlines
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecOnTop(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedFont();
 }
@@ -150,8 +190,26 @@ bool QtUserDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
     if (auto* box = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
-    return dialog.exec() == QDialog::Accepted;
+    // The output file's completer lists folders as a file dialog does: types from names only.
+    for (QFileSystemModel* model : dialog.findChildren<QFileSystemModel*>())
+        model->setIconProvider(NameOnlyFileIcons());
+    return ExecOnTop(dialog) == QDialog::Accepted;
 }
+
+namespace {
+
+// Filters separated by ";;".
+QStringList OpenDialog(QWidget* parent, const QString& folder, const QString& filter, QFileDialog::FileMode mode) {
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, folder);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(mode);
+    dialog->setNameFilters(filter.split(QStringLiteral(";;")));
+    if (ExecFileDialog(*dialog) != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles();
+}
+
+} // namespace
 
 QString QtUserDialogs::openFile(QWidget* parent, const QString& folder, const QString& filter) {
     const QStringList files = OpenDialog(parent, folder, filter, QFileDialog::ExistingFile);
@@ -164,26 +222,25 @@ QStringList QtUserDialogs::openFiles(QWidget* parent, const QString& folder, con
 
 QString QtUserDialogs::saveFile(QWidget* parent, const QString& folder, const QString& filter,
                                 const QString& defaultSuffix) {
-    QFileDialog dialog(parent);
-    SafeStart(dialog, folder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, folder);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(defaultSuffix);
+    if (ExecFileDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 QString QtUserDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& folder) {
-    QFileDialog dialog(parent, title);
-    SafeStart(dialog, folder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, folder);
+    dialog->setWindowTitle(title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (ExecFileDialog(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 std::optional<QString> QtUserDialogs::askText(QWidget* parent, const QString& title, const QString& prompt,
@@ -192,8 +249,7 @@ std::optional<QString> QtUserDialogs::askText(QWidget* parent, const QString& ti
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(text);
-    AboveEverything(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecOnTop(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
 }

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class QAbstractFileIconProvider;
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -67,7 +70,17 @@ public:
     }
 };
 
-// The Qt dialogs.
+// The file dialogs of the program: widget-based, in the detail view at a size that shows sizes,
+// types and dates, and with icons and types told from the names alone, so that no file is
+// opened while the user types or browses (a FIFO, /proc or a hung mount must not freeze the
+// program). Opened at `folder` when it exists.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& folder);
+// Runs it modally above every other window, and remembers its size and columns for the next.
+int ExecFileDialog(QFileDialog& dialog);
+// The icon provider those dialogs use.
+QAbstractFileIconProvider* NameOnlyFileIcons();
+
+// The Qt dialogs. Each is modal, shown above every other window of the program, and takes the focus.
 class QtUserDialogs : public UserDialogs {
 public:
     QString openPicture(QWidget* parent, const QString& folder, const QString& filter) override;

@@ -44,8 +44,20 @@ const char* PictureFormatName(PictureFormat format);
 PictureFormat SniffPictureFormat(const std::uint8_t* data, std::size_t size);
 
 // The whole file. Error naming the file when it is missing, unreadable, a folder or larger than
-// kMaxFileBytes.
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+// maxBytes.
+//
+// Paths come from users (dialogs, drops, the command line, lists), and everything runs on the
+// user-interface thread, so nothing here may block: only a regular file is opened (stat first,
+// then a non-blocking open checked again on the descriptor), and no more than the size it had
+// when it was opened is read. FIFOs, devices and sockets are refused; /proc and /sys entries
+// that claim no size read as empty.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::int64_t maxBytes = kMaxFileBytes);
+
+// At most `count` bytes from the start of the file, under the same rules.
+std::vector<std::uint8_t> ReadFileHead(const std::string& path, std::size_t count);
+
+// The path names a regular file (following links) that ReadFileBytes may read. Never throws.
+bool IsRegularFile(const std::string& path);
 
 // Decodes by content (SniffPictureFormat), whatever the file's extension. `name` is only used in
 // error messages. Error for empty data and unknown formats.
@@ -65,8 +77,11 @@ Bitmap DecodeDownloadedPicture(std::span<const std::uint8_t> bytes);
 Bitmap DecodeDownloadedPicture(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // PNG output flavours, all 8 bits per sample:
-// None: RGB. BlackTransparent: RGBA, alpha 0 where blue + green + red <= 5, else 255 (the
-// normal save). Opaque: RGBA with every alpha 255 (the save while a render is running).
+// None: RGB. BlackTransparent (the normal save): RGBA, alpha 0 for the near-black pixels
+// (blue + green + red <= 5) that are joined to the picture's border through near-black pixels,
+// left, right, up or down, and 255 elsewhere: a black margin or background becomes transparent
+// while black ink and dark areas inside the drawing stay opaque. Opaque: RGBA with every alpha
+// 255 (the save while a render is running).
 enum class PngAlpha { None, BlackTransparent, Opaque };
 
 // The encoders refuse an empty picture (Error).

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #include <fcntl.h>
@@ -50,6 +51,7 @@ public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     ~FileDescriptor() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -126,42 +128,88 @@ PictureFormat SniffPictureFormat(const std::uint8_t* data, std::size_t size) {
     return PictureFormat::Unknown;
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+std::string TooLarge(std::int64_t maxBytes) {
+    if (maxBytes >= (std::int64_t(1) << 20))
+        return "file too large (over " + std::to_string(maxBytes >> 20) + " MB)";
+    return "file too large (over " + std::to_string(maxBytes >> 10) + " KB)";
+}
+
+// Why a file of this kind is not read, or nullptr for a regular file.
+const char* RefusedKind(mode_t mode) {
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(mode) || S_ISSOCK(mode))
+        return "it is a pipe or socket, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a file";
+    return "it is not a regular file";
+}
+
+// A regular file of at most maxBytes, open for reading; its size at the time it was opened.
+// The stat comes first so that a FIFO is never opened (an open would wait for a writer), and
+// the open is non-blocking in case the path changed in between; fstat then checks again.
+FileDescriptor OpenRegularFile(const std::string& path, std::int64_t maxBytes, std::int64_t& size) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        FailRead(path, SystemReason(errno));
+    if (const char* refused = RefusedKind(st.st_mode))
+        FailRead(path, refused);
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         FailRead(path, SystemReason(errno));
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         FailRead(path, SystemReason(errno));
-    if (S_ISDIR(st.st_mode))
-        FailRead(path, "it is a folder, not a file");
-    const std::string tooLarge = "file too large (over " + std::to_string(kMaxFileBytes >> 20) + " MB)";
-    if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes)
-        FailRead(path, tooLarge);
+    if (const char* refused = RefusedKind(st.st_mode))
+        FailRead(path, refused);
+    if (st.st_size > maxBytes)
+        FailRead(path, TooLarge(maxBytes));
+    size = st.st_size;
+    return fd;
+}
 
-    std::vector<std::uint8_t> bytes;
+// Up to `count` bytes from the descriptor's start; fewer only at the end of the file.
+std::vector<std::uint8_t> ReadUpTo(int fd, std::size_t count, const std::string& path) {
+    std::vector<std::uint8_t> bytes(count);
     std::size_t used = 0;
-    bytes.resize(S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : std::size_t(64) << 10);
-    for (;;) {
-        if (used == bytes.size()) {
-            if (std::int64_t(used) > kMaxFileBytes)
-                FailRead(path, tooLarge);
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+    while (used < count) {
+        const ssize_t n = ::read(fd, bytes.data() + used, count - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                FailRead(path, "it has nothing to read now (not an ordinary file)");
             FailRead(path, SystemReason(errno));
         }
         if (n == 0)
             break;
         used += std::size_t(n);
     }
-    if (std::int64_t(used) > kMaxFileBytes)
-        FailRead(path, tooLarge);
     bytes.resize(used);
     return bytes;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::int64_t maxBytes) {
+    std::int64_t size = 0;
+    FileDescriptor fd = OpenRegularFile(path, maxBytes, size);
+    // What the file held when it was opened: a file that keeps growing cannot hold us here.
+    return ReadUpTo(fd.get(), std::size_t(size), path);
+}
+
+std::vector<std::uint8_t> ReadFileHead(const std::string& path, std::size_t count) {
+    std::int64_t size = 0;
+    FileDescriptor fd = OpenRegularFile(path, std::numeric_limits<std::int64_t>::max(), size);
+    return ReadUpTo(fd.get(), std::min(count, std::size_t(size)), path);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Bitmap DecodePicture(std::span<const std::uint8_t> bytes, const std::string& name) {
@@ -207,6 +255,9 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
     if (exists) {
         if (S_ISDIR(target.st_mode))
             fail("it is a folder");
+        // The rename would put a file in place of a device or pipe.
+        if (!S_ISREG(target.st_mode))
+            fail("it is not a regular file");
         // A rename would replace a read-only file regardless; refuse as a plain write would.
         if (::access(path.c_str(), W_OK) != 0)
             fail(SystemReason(errno));

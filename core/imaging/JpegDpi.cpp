@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace limner {
@@ -65,14 +66,12 @@ int ReadJpegDpi(std::span<const std::uint8_t> bytes) {
 }
 
 int ReadJpegDpi(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    try {
+        // The header may start near byte 50, so its fields can lie a little beyond.
+        return ReadJpegDpi(ReadFileHead(path, kHeaderSearch + kFieldsEnd));
+    } catch (const Error&) {
         return kDefaultDpi;
-    // The header may start near byte 50, so its fields can lie a little beyond.
-    std::uint8_t head[kHeaderSearch + kFieldsEnd];
-    const std::size_t got = readAt(fd, head, sizeof head, 0);
-    ::close(fd);
-    return ReadJpegDpi(std::span<const std::uint8_t>(head, got));
+    }
 }
 
 void PatchJpegDpi(std::vector<std::uint8_t>& jpegBytes, int dpi) {
@@ -83,9 +82,14 @@ void PatchJpegDpi(std::vector<std::uint8_t>& jpegBytes, int dpi) {
 }
 
 void WriteJpegDpi(const std::string& path, int dpi) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw Error("cannot write '" + path + "': " + codec::SystemReason(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Error("cannot write '" + path + "': it is not a regular file");
+    }
     std::uint8_t head[kHeaderSearch + kFieldsEnd];
     const std::size_t got = readAt(fd, head, sizeof head, 0);
     const long p = findJfif(head, got);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <png.h>
 
@@ -118,7 +119,49 @@ bool readPixels(State& st, Bitmap& out) {
     return true;
 }
 
-bool writePixels(State& st, const Bitmap& picture, PngAlpha alpha, int level, std::uint8_t* line) {
+bool NearBlack(const std::uint8_t* p) { return int(p[0]) + p[1] + p[2] <= 5; }
+
+// 1 for every near-black pixel joined to the picture's border through near-black pixels (four
+// neighbours): a black margin or background, never the ink inside the drawing.
+std::vector<std::uint8_t> EdgeConnectedNearBlack(const Bitmap& picture) {
+    const int w = picture.width(), h = picture.height();
+    std::vector<std::uint8_t> mask(std::size_t(w) * std::size_t(h), 0);
+    std::vector<std::uint32_t> pending;
+    auto visit = [&](int x, int y) {
+        const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+        if (!mask[i] && NearBlack(picture.row(y) + 3 * x)) {
+            mask[i] = 1;
+            pending.push_back(std::uint32_t(i));
+        }
+    };
+    for (int x = 0; x < w; ++x) {
+        visit(x, 0);
+        visit(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        visit(0, y);
+        visit(w - 1, y);
+    }
+    while (!pending.empty()) {
+        const std::uint32_t i = pending.back();
+        pending.pop_back();
+        const int x = int(i % std::uint32_t(w)), y = int(i / std::uint32_t(w));
+        if (x > 0)
+            visit(x - 1, y);
+        if (x + 1 < w)
+            visit(x + 1, y);
+        if (y > 0)
+            visit(x, y - 1);
+        if (y + 1 < h)
+            visit(x, y + 1);
+    }
+    return mask;
+}
+
+// `clear`: per pixel, 1 where BlackTransparent makes it transparent. Everything with a destructor
+// lives outside: libpng leaves by longjmp on errors.
+bool writePixels(State& st, const Bitmap& picture, PngAlpha alpha, const std::uint8_t* clear, int level,
+                 std::uint8_t* line) {
     if (setjmp(png_jmpbuf(st.png)))
         return false;
     png_structp png = st.png;
@@ -140,14 +183,16 @@ bool writePixels(State& st, const Bitmap& picture, PngAlpha alpha, int level, st
                 d[2] = s[0];
             }
             break;
-        case PngAlpha::BlackTransparent:
+        case PngAlpha::BlackTransparent: {
+            const std::uint8_t* c = clear + std::size_t(y) * std::size_t(width);
             for (int x = 0; x < width; ++x, s += 3, d += 4) {
                 d[0] = s[2];
                 d[1] = s[1];
                 d[2] = s[0];
-                d[3] = int(s[0]) + s[1] + s[2] > 5 ? 255 : 0;
+                d[3] = c[x] ? 0 : 255;
             }
             break;
+        }
         case PngAlpha::Opaque:
             for (int x = 0; x < width; ++x, s += 3, d += 4) {
                 d[0] = s[2];
@@ -213,7 +258,9 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& picture, PngAlpha alpha, int c
         throw Error("cannot save the picture as PNG: out of memory");
 
     std::vector<std::uint8_t> line(std::size_t(picture.width()) * 4);
-    if (!writePixels(*st, picture, alpha, std::clamp(compressionLevel, 0, 9), line.data()))
+    const std::vector<std::uint8_t> clear =
+        alpha == PngAlpha::BlackTransparent ? EdgeConnectedNearBlack(picture) : std::vector<std::uint8_t>();
+    if (!writePixels(*st, picture, alpha, clear.data(), std::clamp(compressionLevel, 0, 9), line.data()))
         throw Error(std::string("cannot save the picture as PNG: ") + st->message);
     return std::vector<std::uint8_t>(st->out, st->out + st->outSize);
 }

@@ -98,6 +98,15 @@ struct RenderContext {
         return CancelRequested();
     }
 
+    // A check point between the steps of a render that report no progress of their own (soften,
+    // texture, frame, text, the passes of a chain): in a full-size render events are processed,
+    // so Esc is seen there too; then tell whether the render must stop.
+    bool Poll() {
+        if (!preview())
+            Yield();
+        return CancelRequested();
+    }
+
 private:
     int lastPercent_ = 0;
     bool yielded_ = false;

@@ -85,7 +85,8 @@ void ParseParameterFile(const std::string& text, ParameterModel& model, const st
 }
 
 void LoadParameterFile(const std::string& path, ParameterModel& model) {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    // A few hundred bytes in practice; anything near a megabyte is not a parameter file.
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, std::int64_t(1) << 20);
     ParseParameterFile(std::string(bytes.begin(), bytes.end()), model, path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/NeighbourhoodFilters.h"
+#include "imaging/RenderContext.h"
 #include "parameters/StyleSettings.h"
 
 #include <algorithm>
@@ -46,6 +47,29 @@ void SoftenAndTexture(const Bitmap& source, Bitmap& destination, const StyleSett
         SoftBlur(destination);
     if (settings.texture && !settings.texturePicture.empty())
         ApplyPaperTexture(destination, settings.texturePicture, TextureStrengthValue(settings.textureStrength));
+}
+
+} // namespace limner
+
+namespace limner {
+
+void SoftenAndTexture(const Bitmap& source, Bitmap& destination, RenderContext& ctx) {
+    const StyleSettings& settings = ctx.settings;
+    if (&source != &destination)
+        destination = source;
+    if (!settings.soften && !(settings.texture && !settings.texturePicture.empty()))
+        return;
+    if (ctx.Poll())
+        return;
+    if (settings.soften) {
+        SoftBlur(destination);
+        if (ctx.Poll())
+            return;
+    }
+    if (settings.texture && !settings.texturePicture.empty()) {
+        ApplyPaperTexture(destination, settings.texturePicture, TextureStrengthValue(settings.textureStrength));
+        ctx.Poll();
+    }
 }
 
 } // namespace limner

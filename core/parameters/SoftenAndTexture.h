@@ -3,6 +3,7 @@
 namespace limner {
 
 class Bitmap;
+struct RenderContext;
 struct StyleSettings;
 
 // Strength of the texture choice 0, 1, 2: 64, 128, 256.
@@ -16,5 +17,9 @@ void ApplyPaperTexture(Bitmap& picture, const Bitmap& texture, int strength);
 // The finishing step of most styles: destination := source, then "Soften edges" (SoftBlur) and
 // "Texture" as the settings say. Source and destination may be the same picture.
 void SoftenAndTexture(const Bitmap& source, Bitmap& destination, const StyleSettings& settings);
+
+// The same in a full-size render: a check point (RenderContext::Poll) after the copy and after
+// each step; a stop leaves the destination as far as it got.
+void SoftenAndTexture(const Bitmap& source, Bitmap& destination, RenderContext& ctx);
 
 } // namespace limner

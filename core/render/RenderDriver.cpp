@@ -34,8 +34,18 @@ Bitmap FramedCanvas(const Bitmap& source, const Bitmap& drawing, RenderContext& 
     Bitmap c(sw + a, sh + a, st.frame.fillColour);
     c.setBrush(st.frame.fillColour);
     // Odd sizes make the source rectangle one pixel short, which stretches it by one pixel.
-    c.copyRect({a / 2, a / 2, sw + a / 2, sh + a / 2}, drawing,
-               {dw / 2 - sw / 2, dh / 2 - sh / 2, sw / 2 + dw / 2, sh / 2 + dh / 2});
+    Rect from{dw / 2 - sw / 2, dh / 2 - sh / 2, sw / 2 + dw / 2, sh / 2 + dh / 2};
+    // One pixel wide or high, that rectangle is empty: the whole drawing is copied instead of
+    // leaving the canvas to its fill colour.
+    if (from.width() <= 0) {
+        from.left = 0;
+        from.right = dw;
+    }
+    if (from.height() <= 0) {
+        from.top = 0;
+        from.bottom = dh;
+    }
+    c.copyRect({a / 2, a / 2, sw + a / 2, sh + a / 2}, drawing, from);
     if (st.addFrame && a > 0 && st.frame.style != 4) {
         const int o = a / 2, w = c.width(), h = c.height();
         Canvas canvas(c);
@@ -54,16 +64,23 @@ Bitmap FramedCanvas(const Bitmap& source, const Bitmap& drawing, RenderContext& 
 
 void Finalize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     const StyleSettings& st = ctx.settings;
-    if (ctx.CancelRequested()) {
+    // A check point before each step, so that Esc is seen while the frame and text are added.
+    auto stopped = [&ctx] {
+        if (!ctx.CancelRequested() && !ctx.Poll())
+            return false;
         ctx.ReportProgress(100, 100, 1, 1);
+        return true;
+    };
+    if (stopped())
         return;
-    }
     if (PictureFrame(st))
         ShadeCorner(drawing);
     drawing = FramedCanvas(source, drawing, ctx);
     if (PictureFrame(st))
         ShadeCorner(drawing);
     if (st.addFrame) {
+        if (st.frame.style >= 2 && st.frame.style <= 4 && stopped())
+            return;
         switch (st.frame.style) {
         case 2: AddFrame(drawing, st.frame.realisticPicture, st.frame); break;
         case 3: AddColorFrame(drawing, st.frame.colouredPicture, st.frame); break;
@@ -71,8 +88,11 @@ void Finalize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
         default: break;
         }
     }
-    if (st.addText)
+    if (st.addText) {
+        if (stopped())
+            return;
         StampText(drawing, source, st);
+    }
 }
 
 bool RenderFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
@@ -84,8 +104,9 @@ bool RenderFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     const ParallelScope threads(ctx.threads);
     ctx.state.busy = true;
     method(source, drawing, ctx);
-    const bool cancelled = ctx.CancelRequested();
     Finalize(source, drawing, ctx);
+    // A stop asked for while the frame or text was added counts too.
+    const bool cancelled = ctx.CancelRequested();
     // Ends the progress display whatever the renderer's last check point reported.
     ctx.ReportProgress(1, 1, 1, 1);
     return !cancelled;

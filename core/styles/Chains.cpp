@@ -45,7 +45,8 @@ void PencilSketchFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& 
         r[1] = r[4];
         r[2] = r[5];
     }
-    SoftBlur(b);
+    if (!ctx.Poll())
+        SoftBlur(b);
     drawing = std::move(b);
 }
 
@@ -73,12 +74,15 @@ void PaintingRegion(Bitmap& R, Bitmap& P, RenderContext& ctx) { PaintingRecursiv
 // ---- style 7, "Painting 4 (recursive median filter)", made of primitives only ----------------
 
 // Passes of a 3 x 3 median (5 x 5 on the sixth), sharpened twice and laid back onto the picture.
-void RecursiveMedianPasses(Bitmap& a, int passes) {
+// With a context (a full-size render), a check point follows every pass.
+void RecursiveMedianPasses(Bitmap& a, int passes, RenderContext* ctx) {
     for (int k = 1; k <= passes; ++k) {
         Bitmap b = MedianFilter(a, k == 6 ? 5 : 3);
         Sharpen3x3(b);
         Sharpen3x3(b);
         a.draw(b, 0, 0);
+        if (ctx && ctx->Poll())
+            return;
     }
 }
 
@@ -88,11 +92,11 @@ void Painting4FullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx
     AdjustSaturation(a, (st.slot(2) - 50) * 2, &ctx);
     AdjustBrightness(a, st.slot(3) - 127);
     ctx.ReportProgress(0, 100, 1, 1);
-    RecursiveMedianPasses(a, st.slot(0));
+    RecursiveMedianPasses(a, st.slot(0), &ctx);
     if (st.slot(1) > 0)
         SelectiveContrast(a, st.slot(1), ctx.sourceMeans);
     Bitmap b;
-    SoftenAndTexture(a, b, st);
+    SoftenAndTexture(a, b, ctx);
     drawing = std::move(b);
     ctx.ReportProgress(101, 100, 1, 1);
 }
@@ -102,7 +106,7 @@ void Painting4Preview(PreviewFrame& f, RenderContext& ctx) {
     f.R.fillRect({0, 0, 200, 200}, kWhite);
     AdjustSaturation(f.S, st.slot(2) * 2 - 100, &ctx);
     AdjustBrightness(f.S, st.slot(3) - 127);
-    RecursiveMedianPasses(f.S, st.slot(0));
+    RecursiveMedianPasses(f.S, st.slot(0), nullptr);
     if (st.slot(1) > 0)
         SelectiveContrast(f.S, st.slot(1), ctx.sourceMeans);
     SoftenAndTexture(f.S, f.R, st);
@@ -111,7 +115,7 @@ void Painting4Preview(PreviewFrame& f, RenderContext& ctx) {
 // ---- style 14, "Frame, texture and text only" --------------------------------------------------
 
 void NoEffectFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
-    SoftenAndTexture(source, drawing, ctx.settings);
+    SoftenAndTexture(source, drawing, ctx);
 }
 
 void NoEffectPreview(PreviewFrame& f, RenderContext& ctx) {

@@ -37,7 +37,7 @@ void EmergenceFullSizeWith(EmergenceRenderer render, const Bitmap& source, Bitma
     ctx.ShowPartial(drawing);
     Bitmap a = source, b = source;
     render(a, b, ctx);
-    SoftenAndTexture(b, drawing, ctx.settings);
+    SoftenAndTexture(b, drawing, ctx);
 }
 
 void EmergencePreviewWith(EmergenceRenderer render, PreviewFrame& f, RenderContext& ctx) {
@@ -67,7 +67,7 @@ void MergeFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     const int dx = (dw - sw) / 2, dy = (dh - sh) / 2;
     b.copyRect({0, 0, sw, sh}, drawing, {dx, dy, dw - dx, dh - dy});
     MergeSourceAndDrawing(a, b, ctx);
-    SoftenAndTexture(b, drawing, ctx.settings);
+    SoftenAndTexture(b, drawing, ctx);
 }
 
 void MergePreview(PreviewFrame& f, RenderContext& ctx) {
@@ -92,7 +92,7 @@ void VintageFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) 
     Bitmap a = source;
     Bitmap b;
     VintagePhoto(a, b, ctx);
-    SoftenAndTexture(b, drawing, ctx.settings);
+    SoftenAndTexture(b, drawing, ctx);
 }
 
 void VintagePreview(PreviewFrame& f, RenderContext& ctx) {

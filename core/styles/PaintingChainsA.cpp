@@ -45,7 +45,7 @@ void RegionGrowingFullSize(const Bitmap& source, Bitmap& drawing, std::string_vi
     Bitmap b;
     ctx.state.busy = true;
     RegionGrowingPaint(source, b, name, ctx);
-    SoftenAndTexture(b, drawing, ctx.settings);
+    SoftenAndTexture(b, drawing, ctx);
 }
 
 void RegionGrowingPreview(PreviewFrame& f, std::string_view name, RenderContext& ctx) {
@@ -66,7 +66,7 @@ template <void (*Filter)(const Bitmap&, Bitmap&, RenderContext&)>
 void ShapesFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     Bitmap b(source.width(), source.height(), kBlack);
     Filter(source, b, ctx);
-    SoftenAndTexture(b, drawing, ctx.settings);
+    SoftenAndTexture(b, drawing, ctx);
 }
 
 template <void (*Filter)(const Bitmap&, Bitmap&, RenderContext&)>
@@ -92,7 +92,7 @@ void ShapesRegion(Bitmap& R, Bitmap& P, RenderContext& ctx) {
 void BrushstrokesFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     Bitmap photo = source;
     RandomStrokesPaint(photo, drawing, ctx);
-    SoftenAndTexture(drawing, drawing, ctx.settings);
+    SoftenAndTexture(drawing, drawing, ctx);
 }
 
 void BrushstrokesPreview(PreviewFrame& f, RenderContext& ctx) {
@@ -119,7 +119,7 @@ void ExpressiveFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ct
     ctx.Yield();
     Bitmap photo = source;
     ExpressivePaint(photo, drawing, ctx);
-    SoftenAndTexture(drawing, drawing, ctx.settings);
+    SoftenAndTexture(drawing, drawing, ctx);
     ctx.state.busyStyle = 0;
 }
 

@@ -116,7 +116,7 @@ void VivifyFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     Bitmap b;
     ctx.state.busy = true;
     VivifyFilter(a, b, ctx);
-    SoftenAndTexture(b, drawing, ctx.settings);
+    SoftenAndTexture(b, drawing, ctx);
 }
 
 void VivifyPreview(PreviewFrame& f, RenderContext& ctx) {
@@ -137,7 +137,7 @@ void CartoonFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) 
     ShowSource(source, drawing, ctx);
     Bitmap b;
     CartoonifyFilter(source, b, ctx);
-    SoftenAndTexture(b, drawing, ctx.settings);
+    SoftenAndTexture(b, drawing, ctx);
 }
 
 void CartoonPreview(PreviewFrame& f, RenderContext& ctx) {

@@ -81,7 +81,7 @@ void OilPastelFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx
     // The renderer sharpens its source; the source picture itself stays as loaded.
     Bitmap a = source;
     OilPastelSketch(a, drawing, ctx);
-    SoftenAndTexture(drawing, drawing, ctx.settings);
+    SoftenAndTexture(drawing, drawing, ctx);
 }
 
 void OilPastelPreview(PreviewFrame& f, RenderContext& ctx) {
@@ -104,7 +104,7 @@ void PenAndInk2FullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ct
     Bitmap a = source;
     InkThreshold(a, 100, ctx);
     InkCleanup(a, ctx);
-    SoftenAndTexture(a, drawing, ctx.settings);
+    SoftenAndTexture(a, drawing, ctx);
 }
 
 void PenAndInk2Preview(PreviewFrame& f, RenderContext& ctx) {
@@ -185,11 +185,16 @@ Bitmap HalftoneTurned(const Bitmap& picture, int w, int h, RenderContext& ctx) {
 
 void HalftoneFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     Bitmap b = HalftoneTurned(source, source.width(), source.height(), ctx);
-    SoftBlur(b);
-    Sharpen3x3(b);
-    Sharpen3x3(b);
+    // Check points between the finishing passes; a stop keeps the picture as far as it got.
+    if (!ctx.Poll()) {
+        SoftBlur(b);
+        if (!ctx.Poll()) {
+            Sharpen3x3(b);
+            Sharpen3x3(b);
+        }
+    }
     drawing = std::move(b);
-    SoftenAndTexture(drawing, drawing, ctx.settings);
+    SoftenAndTexture(drawing, drawing, ctx);
 }
 
 void HalftonePreview(PreviewFrame& f, RenderContext& ctx) {

@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, StartsWithTheSamplePicturesAndNoUndo) {
 
     EXPECT_EQ(window.windowTitle(), "Limnerhaven - Version 2.50");
     EXPECT_EQ(window.currentMenu(), window.mainMenu1());
-    EXPECT_EQ(label("Label2")->text(), "100%");
+    EXPECT_EQ(label("Label2")->text(), "100 %");
 
     window.show();
     Spin();

@@ -73,7 +73,8 @@ TEST_F(OpenAndHistory, OpenRecordsTwoStepsFitsTheZoomAndShowsTheStatusLine) {
     EXPECT_EQ(s.history.position(), 6);
     EXPECT_EQ(s.drawingStyleName, "");
     EXPECT_EQ(w.zoom(), 39);
-    EXPECT_EQ(s.pictureDpi, 72); // set before the dialog, whatever it returns
+    EXPECT_EQ(s.pictureDpi, 300); // the picture is still the one opened
+    EXPECT_EQ(label("Label1"), "photo.jpg - 1200x800 - 300 dpi");
     EXPECT_EQ(w.dialogs->openFolders.last().toStdString(), dir.path().toStdString());
 }
 
@@ -181,7 +182,6 @@ TEST_F(OpenAndHistory, DroppingThreeFilesLoadsTheFirst) {
     WritePng(file("two.png"), Pattern(50, 30, 2));
     WritePng(file("three.png"), Pattern(60, 30, 3));
     const int before = s.history.position();
-    const std::string name = s.pictureName;
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file("one.png"))),
@@ -200,8 +200,8 @@ TEST_F(OpenAndHistory, DroppingThreeFilesLoadsTheFirst) {
 
     EXPECT_EQ(s.source, Pattern(40, 30, 1));
     EXPECT_EQ(s.drawing, s.source);
-    EXPECT_EQ(s.pictureName, name); // a loaded file keeps the picture's name and dpi
-    EXPECT_EQ(label("Label1"), QString::fromStdString(file("one.png")) + " - 40x30 - 72 dpi");
+    EXPECT_EQ(s.pictureName, "one.png");
+    EXPECT_EQ(label("Label1"), "one.png - 40x30 - 72 dpi");
 
     // Busy: drops are ignored.
     w.window.renderState().busy = true;
@@ -227,4 +227,34 @@ TEST_F(OpenAndHistory, PasteTakesTheClipboardPictureAndKeepsADrawingOfTheSameSiz
     EXPECT_EQ(s.source, Pattern(33, 22, 4));
     EXPECT_EQ(s.drawing, s.source);
     EXPECT_EQ(label("Label1"), "Limnerhaven image - 33x22 - 72 dpi");
+}
+
+TEST_F(OpenAndHistory, TheStatusLineAlwaysDescribesTheCurrentSource) {
+    // After a turn: the new size.
+    WriteJpeg(file("tall.jpg"), Pattern(90, 60), 200);
+    open(file("tall.jpg"));
+    w.trigger("Rotateright1");
+    EXPECT_EQ(label("Label1"), "tall.jpg - 60x90 - 200 dpi");
+
+    // A failed open, a paste, a cancelled open: the pasted picture, not a file's name.
+    open(LIMNER_TEST_DATA "/broken/truncated.jpg");
+    ASSERT_EQ(w.dialogs->errors.size(), 1);
+    QApplication::clipboard()->setImage(CopyToQImage(Pattern(33, 22, 4)));
+    w.trigger("Colleruneimagedepuislepressepapier1");
+    w.trigger("Openpicture1"); // cancelled
+    EXPECT_EQ(s.pictureName, "Limnerhaven image");
+    EXPECT_EQ(label("Label1"), "Limnerhaven image - 33x22 - 72 dpi");
+
+    // A picture from the command line keeps its name through a crop, with its own resolution.
+    WriteJpeg(file("given.jpg"), Pattern(80, 50), 150);
+    w.window.loader().commandLine({QStringLiteral("limnerhaven"), QString::fromStdString(file("given.jpg"))});
+    EXPECT_EQ(label("Label1"), "given.jpg - 80x50 - 150 dpi");
+    w.trigger("CropStart");
+    QWidget* picture = w.window.sourcePane()->picture();
+    Mouse(picture, QEvent::MouseButtonPress, QPoint(10, 10));
+    Mouse(picture, QEvent::MouseMove, QPoint(40, 30));
+    Mouse(picture, QEvent::MouseButtonRelease, QPoint(40, 30));
+    ASSERT_LT(s.source.width(), 80);
+    EXPECT_EQ(label("Label1"), QString("given.jpg - %1x%2 - 150 dpi").arg(s.source.width()).arg(s.source.height()));
+    EXPECT_EQ(s.pictureName, "given.jpg");
 }

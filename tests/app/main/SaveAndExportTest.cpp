@@ -2,8 +2,10 @@
 #include "WindowTestSupport.h"
 #include "main/PictureLoader.h"
 #include "main/ViewController.h"
+#include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
 #include "session/History.h"
+#include "widgets/PicturePane.h"
 #include "widgets/StatusPanel.h"
 
 #include <QByteArray>
@@ -167,11 +169,21 @@ TEST_F(SaveAndExport, CopyWallpaperAndSwap) {
     EXPECT_EQ(FromQImage(QApplication::clipboard()->image()), Pattern(31, 17, 3));
 
     QString applied;
+    bool accepted = true;
     w.window.exporter().wallpaperPath = [&] { return path("docs/Limnerhaven.bmp"); };
-    w.window.exporter().applyWallpaper = [&](const QString& p) { applied = p; };
+    w.window.exporter().applyWallpaper = [&](const QString& p) {
+        applied = p;
+        return accepted;
+    };
     w.trigger("EnregistrerenfonddcranWindows1");
     EXPECT_EQ(applied, path("docs/Limnerhaven.bmp"));
     EXPECT_EQ(ReadPictureFile(applied.toStdString()), Pattern(31, 17, 3));
+    // The status bar says where the picture went and whether the desktop took it.
+    QLabel* status = w.window.findChild<QLabel*>("Label1");
+    EXPECT_EQ(status->text(), "Wallpaper set (" + path("docs/Limnerhaven.bmp") + ")");
+    accepted = false;
+    w.trigger("EnregistrerenfonddcranWindows1");
+    EXPECT_EQ(status->text(), "Saved as " + path("docs/Limnerhaven.bmp") + "; this desktop could not be told to use it");
 
     const Bitmap source = s.source;
     const int position = s.history.position();
@@ -250,4 +262,35 @@ TEST_F(SaveAndExport, TheRenderRecordsItsStyleAndRestoresTheZoom) {
     EXPECT_EQ(w.window.findChild<QLabel*>("Label4")->text(), " ");
     w.trigger("Rtablir1");
     EXPECT_EQ(w.window.findChild<QLabel*>("Label4")->text(), "Pencil sketch 1   ");
+}
+
+TEST_F(SaveAndExport, SaveInProgressWritesWhatTheDrawingPaneShows) {
+    WritePng(path("photo.png").toStdString(), Pattern(400, 300));
+    openFile(path("photo.png"));
+    const StyleSettings cartoon = DefaultStyleSettings(17); // paints its patches on a white page
+
+    // At a check point once the pane shows the render's work: the render menu's save.
+    Bitmap shownThen;
+    bool saved = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const Bitmap* shown = w.window.drawingPane()->picture()->shown();
+        if (saved || !w.window.renderState().busy || shown == &s.drawing || *shown == s.source)
+            return;
+        saved = true;
+        shownThen = *shown;
+        w.dialogs->saveAnswers.push_back(UserDialogs::SaveChoice{path("partial.bmp"), 3});
+        w.trigger("Saveinprogress1");
+    });
+    poll.start();
+    w.window.renderFullSize(cartoon, "Cartoon");
+    poll.stop();
+
+    ASSERT_TRUE(saved);
+    const Bitmap written = ReadPictureFile(path("partial.bmp").toStdString());
+    EXPECT_EQ(written, shownThen);
+    EXPECT_NE(written, s.source); // not the untouched photo the drawing held meanwhile
+    // Once the render is over the pane shows the drawing again.
+    EXPECT_EQ(w.window.drawingPane()->picture()->shown(), &s.drawing);
 }

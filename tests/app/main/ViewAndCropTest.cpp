@@ -121,7 +121,7 @@ TEST_F(ViewAndCrop, TypedWheelAndRightClickZoom) {
     EXPECT_EQ(w.zoom(), 100);
 }
 
-TEST_F(ViewAndCrop, RotatingRightThenLeftRestoresThePixelsWithoutAHistoryStep) {
+TEST_F(ViewAndCrop, RotatingRightThenLeftRestoresThePixelsAndEachTurnIsRecorded) {
     openPicture(Pattern(70, 40));
     s.drawing = Pattern(80, 30, 5);
     w.window.recordSizes();
@@ -133,10 +133,35 @@ TEST_F(ViewAndCrop, RotatingRightThenLeftRestoresThePixelsWithoutAHistoryStep) {
     EXPECT_EQ(s.drawingHeight, 80);
     EXPECT_EQ(s.source.pixel(39, 0), source.pixel(0, 0)); // clockwise
     EXPECT_EQ(w.window.sourcePane()->picture()->size(), QSize(40, 70));
+    EXPECT_EQ(s.history.position(), position + 2);
     w.trigger("Rotateleft1");
     EXPECT_EQ(s.source, source);
     EXPECT_EQ(s.drawing, drawing);
-    EXPECT_EQ(s.history.position(), position);
+    EXPECT_EQ(s.history.position(), position + 4);
+}
+
+TEST_F(ViewAndCrop, UndoAfterRotateAndCropKeepsBothPanesTurnedAlike) {
+    openPicture(Pattern(120, 90));
+    s.drawing = Pattern(120, 90, 3);
+    w.window.recordSizes();
+    w.trigger("Rotateright1");
+    // Crop the (turned) source to its top-left corner.
+    w.trigger("CropStart");
+    QWidget* picture = w.window.sourcePane()->picture();
+    Mouse(picture, QEvent::MouseButtonPress, QPoint(0, 0));
+    Mouse(picture, QEvent::MouseMove, QPoint(50, 60));
+    Mouse(picture, QEvent::MouseButtonRelease, QPoint(50, 60));
+    ASSERT_LT(s.source.width(), 90); // cropped
+
+    w.trigger("Annuler1"); // the crop
+    EXPECT_EQ(s.source.width(), 90);
+    EXPECT_EQ(s.source.height(), 120);
+    EXPECT_EQ(s.drawing.width(), 90);
+    w.trigger("Annuler1"); // the turn of the drawing
+    EXPECT_EQ(s.drawing.width(), 120);
+    w.trigger("Annuler1"); // the turn of the source
+    EXPECT_EQ(s.source.width(), 120);
+    EXPECT_EQ(s.source.height(), 90);
 }
 
 TEST_F(ViewAndCrop, CropEitherWayGivesTheSameBlockAndCancelChangesNothing) {

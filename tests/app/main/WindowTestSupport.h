@@ -17,10 +17,16 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace limner::app::testing {
 
@@ -114,6 +120,33 @@ private:
         answers.pop_front();
         return a;
     }
+};
+
+// Ends the test program with a failure when its scope lasts longer than `seconds`: a call that
+// blocks (a FIFO opened for reading, a file in /proc) would otherwise hang the whole run.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds) : thread_([this, seconds] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished_; })) {
+            std::fprintf(stderr, "blocked for more than %d s\n", seconds);
+            std::_Exit(1);
+        }
+    }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
 };
 
 // Lets the event loop run (and go idle) for a moment.

@@ -4,6 +4,7 @@
 #include "main/ViewController.h"
 #include "parameters/DialogControls.h"
 #include "parameters/ParameterFile.h"
+#include "parameters/StyleCatalogue.h"
 #include "parameters/StyleListBox.h"
 #include "parameters/Textures.h"
 #include "session/History.h"
@@ -231,6 +232,14 @@ TEST_F(DrawingParameters, SliderRangesCaptionsAndStoredValues) {
     EXPECT_TRUE(dialog->slider(2)->isVisible());
     EXPECT_FALSE(dialog->slider(3)->isVisible());
     EXPECT_FALSE(dialog->captionLabel(4)->isVisible());
+
+    // Pen & ink sketch 1 hides its third slider: the fourth moves up into its place.
+    const int thirdTop = dialog->slider(2)->y();
+    clickListRow(RowOfStyle(3));
+    ASSERT_TRUE(IdleUntil([&] { return dialog->lastPreviewSettings().style == 3 && !dialog->previewTimer().running(); }));
+    EXPECT_FALSE(dialog->slider(2)->isVisible());
+    EXPECT_EQ(dialog->slider(3)->y(), thirdTop);
+    EXPECT_EQ(dialog->captionLabel(3)->y(), dialog->captionLabel(2)->y());
 }
 
 TEST_F(DrawingParameters, CoupledSizesResetByDoubleClickAndMax) {
@@ -262,7 +271,10 @@ TEST_F(DrawingParameters, CoupledSizesResetByDoubleClickAndMax) {
     Click(dialog->valueLabel(1), {2, 2});
     EXPECT_EQ(dialog->slider(1)->value(), 255);
     EXPECT_EQ(dialog->valueLabel(1)->text(), "MAX");
-    EXPECT_EQ(child<PictureButton>("Image4")->x(), 456);
+    // Three characters put the badge at 456, but never over the word: a gap after it.
+    const QLabel* value = dialog->valueLabel(1);
+    EXPECT_GE(child<PictureButton>("Image4")->x(), 456);
+    EXPECT_GE(child<PictureButton>("Image4")->x(), value->x() + value->fontMetrics().horizontalAdvance("MAX") + 4);
     EXPECT_TRUE(dialog->settings().iterationsMax);
     EXPECT_EQ(dialog->previewTimer().interval(), 200);
     dialog->slider(1)->setValue(80);
@@ -341,7 +353,8 @@ TEST_F(DrawingParameters, CustomBrushLoadAndReset) {
     showDialog();
     clickListRow(17); // Painting 7 shows the brush buttons
     ASSERT_TRUE(IdleUntil([&] { return child<QPushButton>("spSkinButton1")->isVisible(); }));
-    EXPECT_EQ(dialog->findChild<QWidget*>("Client")->width(), child<QPushButton>("spSkinButton1")->width() + 447);
+    // Widened for them, with a margin on their right.
+    EXPECT_EQ(dialog->findChild<QWidget*>("Client")->width(), child<QPushButton>("spSkinButton1")->width() + 447 + 12);
     IdleUntil([&] { return !dialog->previewTimer().running(); });
     WritePng(path("brush.png").toStdString(), Bitmap(100, 50, kBlack));
     dialogs->openAnswers.push_back(path("brush.png"));

@@ -169,7 +169,7 @@ TEST(PngCodec, RoundTripIsExactForEveryAlphaMode) {
 }
 
 TEST(PngCodec, NearBlackBecomesTransparentInTheNormalSave) {
-    // blue + green + red: 0, 5, 5, 6, 6, 765
+    // blue + green + red: 0, 5, 5, 6, 6, 765, all on the border
     const Colour colours[] = {MakeColour(0, 0, 0),   MakeColour(1, 2, 2),  MakeColour(0, 0, 5),
                               MakeColour(2, 2, 2),   MakeColour(6, 0, 0),  MakeColour(255, 255, 255)};
     const std::uint8_t expected[] = {0, 0, 0, 255, 255, 255};
@@ -183,6 +183,52 @@ TEST(PngCodec, NearBlackBecomesTransparentInTheNormalSave) {
     EXPECT_EQ(DecodePng(normal, "x.png"), src);
 
     EXPECT_EQ(PngAlphaChannel(EncodePng(src, PngAlpha::Opaque)), std::vector<std::uint8_t>(6, 255));
+}
+
+TEST(PngCodec, OnlyNearBlackJoinedToTheBorderBecomesTransparent) {
+    // A black margin (#), ink inside the page (i), a near-black patch touching the margin (n, blue
+    // + green + red = 5), a pixel touching it only corner to corner (d), a lighter pixel in the
+    // margin (6, sum 6) and white paper (.).
+    const char* const rows[] = {
+        "##########",
+        "#6########",
+        "##......##",
+        "##.ii.d.n#",
+        "##..i..nn#",
+        "##.......#",
+        "##########",
+    };
+    const char* const alpha[] = {
+        "0000000000",
+        "0X00000000",
+        "00XXXXXX00",
+        "00XXXXXX00",
+        "00XXXXX000",
+        "00XXXXXXX0",
+        "0000000000",
+    };
+    const int w = 10, h = 7;
+    Bitmap src(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const char c = rows[y][x];
+            src.setPixel(x, y, c == '#' || c == 'i' ? MakeColour(0, 0, 0)
+                               : c == 'n' || c == 'd' ? MakeColour(1, 2, 2)
+                               : c == '6'            ? MakeColour(2, 2, 2)
+                                                     : kWhite);
+        }
+    std::vector<std::uint8_t> expected;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            expected.push_back(alpha[y][x] == '0' ? 0 : 255);
+    const auto png = EncodePng(src, PngAlpha::BlackTransparent);
+    EXPECT_EQ(PngAlphaChannel(png), expected);
+    EXPECT_EQ(DecodePng(png, "x.png"), src);
+
+    // Black ink on a white page keeps all of its opacity.
+    Bitmap page(30, 20, kWhite);
+    page.fillRect({5, 5, 25, 8}, kBlack);
+    EXPECT_EQ(PngAlphaChannel(EncodePng(page, PngAlpha::BlackTransparent)), std::vector<std::uint8_t>(600, 255));
 }
 
 TEST(PngCodec, CompressionLevelReachesTheDeflateStream) {

@@ -10,7 +10,16 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace limner;
@@ -50,6 +59,33 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
+// Ends the test program with a failure when its scope lasts longer than `seconds`: a read that
+// blocks would otherwise hang the whole run.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds) : thread_([this, seconds] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return finished_; })) {
+            std::fprintf(stderr, "blocked for more than %d s\n", seconds);
+            std::_Exit(1);
+        }
+    }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
 } // namespace
 
 TEST(FileIo, ReadFileBytesReadsAllOrNamesTheFile) {
@@ -67,6 +103,44 @@ TEST(FileIo, ReadFileBytesReadsAllOrNamesTheFile) {
     EXPECT_EQ(ErrorOf([&] { ReadPictureFile(missing); }), "cannot read '" + missing + "': no such file or directory");
     EXPECT_EQ(ErrorOf([&] { ReadFileBytes(dir.path().string()); }),
               "cannot read '" + dir.path().string() + "': it is a folder, not a file");
+}
+
+TEST(FileIo, OnlyRegularFilesAreReadAndNothingBlocks) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Watchdog watchdog(20); // an open of the FIFO would wait for a writer for ever
+    EXPECT_EQ(ErrorOf([&] { ReadPictureFile(fifo); }), "cannot read '" + fifo + "': it is a pipe or socket, not a file");
+    EXPECT_EQ(ErrorOf([&] { ReadFileHead(fifo, 10); }), "cannot read '" + fifo + "': it is a pipe or socket, not a file");
+    EXPECT_EQ(ReadJpegDpi(fifo), kDefaultDpi);
+    EXPECT_FALSE(IsRegularFile(fifo));
+    EXPECT_EQ(ErrorOf([&] { ReadFileBytes("/dev/zero"); }), "cannot read '/dev/zero': it is a device, not a file");
+
+    // Kernel files claim no size: they read as empty, whatever they would produce (or wait for).
+    for (const char* proc : {"/proc/self/status", "/proc/kmsg"}) {
+        if (::access(proc, R_OK) != 0)
+            continue;
+        EXPECT_TRUE(ReadFileBytes(proc).empty()) << proc;
+        EXPECT_EQ(ErrorOf([&] { ReadPictureFile(proc); }), std::string("cannot read '") + proc + "': the file is empty");
+    }
+
+    // Written files replace regular files only: a FIFO (or a device) stays what it is.
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(fifo, Text("x")); }), "cannot write '" + fifo + "': it is not a regular file");
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"pipe.jpg"});
+}
+
+TEST(FileIo, ReadsAreLimitedInSize) {
+    TempDir dir;
+    Spit(dir.file("big.lhp"), std::vector<std::uint8_t>(3000, 'x'));
+    EXPECT_EQ(ReadFileBytes(dir.file("big.lhp"), 3000).size(), 3000u);
+    EXPECT_EQ(ErrorOf([&] { ReadFileBytes(dir.file("big.lhp"), 2048); }),
+              "cannot read '" + dir.file("big.lhp") + "': file too large (over 2 KB)");
+    EXPECT_EQ(ReadFileHead(dir.file("big.lhp"), 10).size(), 10u);
+    EXPECT_TRUE(IsRegularFile(dir.file("big.lhp")));
+    EXPECT_FALSE(IsRegularFile(dir.file("missing.lhp")));
 }
 
 TEST(FileIo, WriteFileAtomicCreatesAndReplaces) {

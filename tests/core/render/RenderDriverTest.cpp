@@ -5,6 +5,7 @@
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
+#include "parameters/Textures.h"
 #include "styles/Chains.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,18 @@ TEST(Finalize, OddSourceWidthStretchesTheCentredCopy) {
     EXPECT_EQ(drawing.pixel(4, 4), source.pixel(2, 2));
 }
 
+TEST(Finalize, PicturesOnePixelWideOrHighKeepTheirDrawing) {
+    // The centred part of a drawing one pixel across is the whole of it, not nothing.
+    for (auto [w, h] : {std::pair{1, 8}, std::pair{8, 1}, std::pair{1, 1}}) {
+        const Bitmap source = Ramp(w, h);
+        Fixture f;
+        f.settings.style = 14; // the drawing is the source itself
+        Bitmap drawing;
+        EXPECT_TRUE(RenderFullSize(source, drawing, f.ctx));
+        EXPECT_EQ(drawing, source) << w << "x" << h;
+    }
+}
+
 TEST(Finalize, CancelledRenderKeepsThePartialDrawingAndEndsProgress) {
     Fixture f;
     f.settings.addFrame = true;
@@ -135,5 +148,46 @@ TEST(Chains, UnknownStylesAreRefusedClearly) {
     for (int style : {0, 4, 7, 14}) {
         EXPECT_NE(ChainOf(style).fullSize, nullptr) << style;
         EXPECT_NE(ChainOf(style).preview, nullptr) << style;
+    }
+}
+
+TEST(RenderFullSize, EveryFinishingStepSeesTheEventsAndTheStop) {
+    // Soften, texture and frame: each step is a check point, and a stop asked for at any of them
+    // ends the render there.
+    auto settings = [] {
+        StyleSettings s;
+        s.style = 14;
+        s.soften = true;
+        s.texture = true;
+        s.texturePicture = PaperTextureTile(0);
+        s.addFrame = true;
+        s.frame = {.style = 0, .margin = 6, .fillColour = kFill};
+        return s;
+    };
+    const Bitmap source = Ramp(40, 30);
+    int checkPoints = 0;
+    {
+        Fixture f;
+        f.settings = settings();
+        f.ctx.yield = [&] { ++checkPoints; };
+        Bitmap drawing;
+        EXPECT_TRUE(RenderFullSize(source, drawing, f.ctx));
+        EXPECT_EQ(drawing.width(), 46);
+    }
+    EXPECT_GE(checkPoints, 4); // before soften, before texture, after it, before the frame
+    for (int stopAt = 1; stopAt <= checkPoints; ++stopAt) {
+        Fixture f;
+        f.settings = settings();
+        int seen = 0, after = 0;
+        f.ctx.yield = [&] {
+            if (f.state.cancelRequested)
+                ++after;
+            if (++seen == stopAt)
+                f.state.cancelRequested = true; // Esc answered with OK
+        };
+        Bitmap drawing;
+        EXPECT_FALSE(RenderFullSize(source, drawing, f.ctx)) << stopAt;
+        EXPECT_EQ(after, 0) << stopAt; // nothing went on after the stop
+        EXPECT_EQ(drawing.width(), 40) << stopAt; // no frame
     }
 }

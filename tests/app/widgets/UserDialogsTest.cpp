@@ -1,0 +1,81 @@
+// The program's modal dialogs come up above its other windows (the parameters dialog stays on
+// top of the main window) and take the focus.
+#include "widgets/UserDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace limner::app;
+
+namespace {
+
+struct Seen {
+    bool found = false;
+    bool onTop = false;
+    bool modal = false;
+    bool active = false;
+};
+
+// Runs `ask` while a stay-on-top window is active, looks at the modal dialog it opens, and closes it.
+Seen WhileOnTopWindowShown(const std::function<void(QWidget* parent)>& ask) {
+    QWidget owner;
+    owner.show();
+    QWidget onTop(&owner, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.show();
+    onTop.activateWindow();
+    QApplication::processEvents();
+
+    Seen seen;
+    int polls = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (QApplication::activeWindow() != modal && ++polls < 200)
+            return; // the activation is on its way
+        seen.found = true;
+        seen.onTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen.modal = modal->windowModality() == Qt::ApplicationModal;
+        seen.active = QApplication::activeWindow() == modal;
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        poll.stop();
+    });
+    poll.start();
+    ask(&owner);
+    return seen;
+}
+
+} // namespace
+
+TEST(UserDialogs, ModalDialogsComeUpAboveEveryWindowWithTheFocus) {
+    QtUserDialogs dialogs;
+    QTemporaryDir dir;
+    const std::function<void(QWidget*)> asks[] = {
+        [&](QWidget* p) { dialogs.askOkCancel(p, QStringLiteral("Limnerhaven"), QStringLiteral("Sure?"), QMessageBox::Question); },
+        [&](QWidget* p) { dialogs.showError(p, QStringLiteral("cannot read 'x'")); },
+        [&](QWidget* p) { dialogs.showMessage(p, QStringLiteral("File not found")); },
+        [&](QWidget* p) { dialogs.openPicture(p, dir.path(), QStringLiteral("Image files (*.png)")); },
+        [&](QWidget* p) {
+            dialogs.savePicture(p, dir.path(), QStringLiteral("a.jpg"), {QStringLiteral("JPG (*.jpg)")}, QStringLiteral("jpg"));
+        },
+    };
+    int n = 0;
+    for (const auto& ask : asks) {
+        const Seen seen = WhileOnTopWindowShown(ask);
+        EXPECT_TRUE(seen.found) << "dialog " << n;
+        EXPECT_TRUE(seen.onTop) << "dialog " << n;
+        EXPECT_TRUE(seen.modal) << "dialog " << n;
+        EXPECT_TRUE(seen.active) << "dialog " << n;
+        ++n;
+    }
+}
