@@ -8,6 +8,7 @@
 #include "session/LanguageList.h"
 #include "startup/AppWindows.h"
 #include "widgets/IntervalTimer.h"
+#include "widgets/TextFit.h"
 #include "widgets/UserDialogs.h"
 
 #include <QComboBox>
@@ -30,6 +31,10 @@ namespace {
 
 constexpr int kClientWidth = 446;
 constexpr int kClientHeight = 270;
+// The first column of controls: the second column of captions starts at kColumnLeft, the
+// column ends at kColumnRight.
+constexpr int kColumnLeft = 116;
+constexpr int kColumnRight = 226;
 
 // Schematic delays in milliseconds.
 constexpr int kAfterStyle = 200;
@@ -175,6 +180,35 @@ void FrameDialog::applyLanguage(const LanguageList& texts) {
         styleTexts_ << q(121 + i);
         comboBox1_->setItemText(i, styleTexts_.last());
     }
+    placeControls();
+}
+
+void FrameDialog::placeControls() {
+    // The design places a second column of captions at 116 and the schematic at 234; longer
+    // captions or style names move them right and widen the window.
+    const int column = std::max({kColumnLeft - 12, NeededWidth(label3_) + 14, NeededWidth(label2_) + 4});
+    const int secondLeft = 12 + column;
+    const int comboWidth = FittedWidth(comboBox1_, 184);
+    const int label4Width = FittedWidth(label4_, 100), label5Width = FittedWidth(label5_, 110);
+    const int right =
+        std::max({kColumnRight, secondLeft + label4Width, secondLeft + label5Width, 12 + comboWidth + 22});
+    const int shift = right - kColumnRight;
+
+    comboBox1_->setGeometry(12, 30, comboWidth, 26);
+    upDown2_->setGeometry(12 + comboWidth + 4, 30, 18, 26);
+    upDown3_->setGeometry(upDown2_->geometry());
+    label3_->setGeometry(12, 66, column - 14, 18);
+    label4_->setGeometry(secondLeft, 66, label4Width, 18);
+    shape2_->setGeometry(secondLeft, 86, 54, 26);
+    label2_->setGeometry(12, 124, column - 4, 18);
+    label5_->setGeometry(secondLeft, 124, label5Width, 18);
+    edit2_->setGeometry(secondLeft, 144, 56, 24);
+    upDown5_->setGeometry(secondLeft + 58, 144, 16, 24);
+    for (QSlider* s : trackBars_)
+        s->resize(192 + shift, 22);
+    image1_->move(234 + shift, 12);
+    setFixedSize(kClientWidth + shift, kClientHeight);
+    button1_->move(width() - 12 - button1_->width(), 228);
 }
 
 MainWindow* FrameDialog::main() const { return windows_ ? windows_->main.get() : nullptr; }
@@ -344,6 +378,7 @@ void FrameDialog::renderPreview() {
 }
 
 void FrameDialog::showEvent(QShowEvent* event) {
+    placeControls(); // in the window style in use now
     QDialog::showEvent(event);
     if (!placedOnce_) {
         placedOnce_ = true;

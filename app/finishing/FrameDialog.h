@@ -56,6 +56,8 @@ protected:
 
 private:
     void buildControls();
+    // Places the controls around their texts (a translation may need more room than English).
+    void placeControls();
     MainWindow* main() const;
     FrameSettings& frame() const;
 

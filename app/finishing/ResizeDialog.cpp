@@ -8,6 +8,7 @@
 #include "session/History.h"
 #include "session/LanguageList.h"
 #include "startup/AppWindows.h"
+#include "widgets/TextFit.h"
 #include "widgets/UserDialogs.h"
 
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace limner::app {
 
@@ -114,6 +117,20 @@ void ResizeDialog::applyLanguage(const LanguageList& texts) {
     checkBox1_->setText(Text(texts, 156));
     checkBox2_->setText(Text(texts, 157));
     button2_->setText(Text(texts, 137));
+    placeControls();
+}
+
+void ResizeDialog::placeControls() {
+    // The two check boxes side by side, each as wide as its caption needs; the window and its
+    // buttons follow.
+    const int width1 = FittedWidth(checkBox1_, 190);
+    const int width2 = FittedWidth(checkBox2_, 190);
+    checkBox1_->setGeometry(14, 80, width1, 22);
+    checkBox2_->setGeometry(14 + width1 + 10, 80, width2, 22);
+    setFixedSize(std::max(kClientWidth, checkBox2_->geometry().right() + 1 + 26), kClientHeight);
+    const int cancelWidth = FittedWidth(button2_, 100);
+    button2_->setGeometry(width() - 14 - cancelWidth, 112, cancelWidth, 28);
+    button1_->setGeometry(button2_->x() - 10 - 100, 112, 100, 28);
 }
 
 void ResizeDialog::attach(AppWindows& windows) {
@@ -135,6 +152,7 @@ void ResizeDialog::showCommand() {
     MainWindow* w = main();
     if (!w || w->renderState().busy)
         return;
+    placeControls(); // in the window style in use now
     if (!isVisible())
         move(w->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     show();

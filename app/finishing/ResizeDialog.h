@@ -52,6 +52,8 @@ protected:
 private:
     MainWindow* main() const;
     void buildControls();
+    // Places the controls around their texts (a translation may need more room than English).
+    void placeControls();
     void boxEdited(ResizeForm::Box box);
     void showForm();
     QSize desktopSize() const;

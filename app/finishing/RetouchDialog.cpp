@@ -7,6 +7,7 @@
 #include "startup/AppWindows.h"
 #include "widgets/IntervalTimer.h"
 #include "widgets/PicturePane.h"
+#include "widgets/TextFit.h"
 #include "widgets/Theme.h"
 #include "widgets/UserDialogs.h"
 
@@ -18,6 +19,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace limner::app {
 
@@ -68,6 +71,8 @@ constexpr int kClientWidth = 590;
 constexpr int kClientHeight = 230;
 constexpr int kFirstRowTop = 14;
 constexpr int kRowPitch = 32;
+constexpr int kCaptionWidth = 196; // the design's; longer captions widen it
+constexpr int kSliderWidth = 164;
 constexpr int kPreviewDelayMs = 200;
 
 struct SliderDesign {
@@ -136,10 +141,8 @@ void RetouchDialog::buildControls() {
 
     for (int k = 0; k < 5; ++k) {
         const SliderDesign& d = kSliders[k];
-        const int top = kFirstRowTop + k * kRowPitch;
         auto* caption = new QLabel(client_);
         caption->setObjectName(QString::fromLatin1(d.caption));
-        caption->setGeometry(12, top + 4, 196, 18);
         captions_[std::size_t(k)] = caption;
 
         auto* s = new QSlider(Qt::Horizontal, client_);
@@ -151,36 +154,31 @@ void RetouchDialog::buildControls() {
         s->setTickPosition(QSlider::TicksBelow);
         s->setTickInterval(d.tick);
         s->setFocusPolicy(Qt::NoFocus); // the keyboard stays on "Apply changes"
-        s->setGeometry(210, top, 164, 26);
+        s->resize(kSliderWidth, 26);
         s->installEventFilter(this);
         connect(s, &QSlider::valueChanged, this, [this, k] { sliderChanged(k + 1); });
         sliders_[std::size_t(k)] = s;
 
         auto* value = new QLabel(QStringLiteral("0"), client_);
         value->setObjectName(QString::fromLatin1(d.value));
-        value->setGeometry(380, top + 4, 34, 18);
+        value->resize(34, 18);
         values_[std::size_t(k)] = value;
     }
 
     image1_ = new RetouchPreview(client_);
-    image1_->move(kClientWidth - 12 - kRetouchPreviewSize, 12);
     image1_->showPicture(&preview_);
     image1_->pressed = [this](QPoint at) { previewPressed(at); };
     image1_->moved = [this](QPoint at) { previewMoved(at); };
     image1_->released = [this] { previewReleased(); };
 
-    const int buttonsTop = kFirstRowTop + 5 * kRowPitch + 16;
     button3_ = new QPushButton(client_);
     button3_->setObjectName(QStringLiteral("Button3"));
-    button3_->setGeometry(12, buttonsTop + 6, 150, 30);
     connect(button3_, &QPushButton::clicked, this, [this] { resetValues(); });
     button1_ = new QPushButton(client_);
     button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(172, buttonsTop + 6, 110, 30);
     connect(button1_, &QPushButton::clicked, this, [this] { close(); });
     button2_ = new QPushButton(client_);
     button2_->setObjectName(QStringLiteral("Button2"));
-    button2_->setGeometry(image1_->x(), buttonsTop, kRetouchPreviewSize, 42);
     button2_->setCursor(Qt::PointingHandCursor);
     button2_->setDefault(true);
     connect(button2_, &QPushButton::clicked, this, [this] { applyChanges(); });
@@ -199,6 +197,31 @@ void RetouchDialog::applyLanguage(const LanguageList& texts) {
     button3_->setText(Text(texts, 164));
     button1_->setText(Text(texts, 137));
     button2_->setText(Text(texts, 165));
+    placeControls();
+}
+
+void RetouchDialog::placeControls() {
+    // A longer translation widens the caption column, moving the sliders and the preview to the
+    // right, and the buttons; the design sizes are the least.
+    int captionWidth = kCaptionWidth;
+    for (QLabel* caption : captions_)
+        captionWidth = std::max(captionWidth, NeededWidth(caption));
+    const int sliderLeft = 12 + captionWidth + 2;
+    for (int k = 0; k < 5; ++k) {
+        const int top = kFirstRowTop + k * kRowPitch;
+        captions_[std::size_t(k)]->setGeometry(12, top + 4, captionWidth, 18);
+        sliders_[std::size_t(k)]->move(sliderLeft, top);
+        values_[std::size_t(k)]->move(sliderLeft + kSliderWidth + 6, top + 4);
+    }
+    const int buttonsTop = kFirstRowTop + 5 * kRowPitch + 16;
+    button3_->setGeometry(12, buttonsTop + 6, FittedWidth(button3_, 150), 30);
+    button1_->setGeometry(button3_->geometry().right() + 11, buttonsTop + 6, FittedWidth(button1_, 110), 30);
+    const int applyWidth = FittedWidth(button2_, kRetouchPreviewSize);
+    const int width = std::max(kClientWidth + captionWidth - kCaptionWidth,
+                               button1_->geometry().right() + 11 + applyWidth + 12);
+    client_->setFixedWidth(width);
+    image1_->move(width - 12 - kRetouchPreviewSize, 12);
+    button2_->setGeometry(width - 12 - applyWidth, buttonsTop, applyWidth, 42);
 }
 
 void RetouchDialog::attach(AppWindows& windows) {
@@ -213,6 +236,7 @@ void RetouchDialog::showCommand() {
     MainWindow* w = main();
     if (!w || w->renderState().busy)
         return;
+    placeControls(); // in the window style in use now
     if (!isVisible()) {
         const QRect frame = w->frameGeometry();
         adjustSize();

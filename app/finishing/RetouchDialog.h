@@ -68,6 +68,8 @@ private:
     MainWindow* main() const;
     void buildControls();
     void applySkin();
+    // Places the controls around their texts (a translation may need more room than English).
+    void placeControls();
     void sliderChanged(int number);
     void sliderReleased(int number);
     // Proceed: the settings on the preview, or on the source when toSource. False when the

@@ -140,6 +140,7 @@ void TextDialog::buildControls() {
     for (const char* p : kPositions)
         comboBox1_->addItem(QString::fromLatin1(p));
     comboBox1_->setCurrentIndex(9);
+    comboBox1_->setSizeAdjustPolicy(QComboBox::AdjustToContents); // every position's name in every language
     checkBox1_ = new QCheckBox(this);
     named(checkBox1_, "CheckBox1");
     checkBox1_->setChecked(true);

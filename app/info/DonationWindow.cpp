@@ -15,8 +15,12 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace limner::app {
 namespace {
+
+constexpr int kDesignWidth = 470; // wider when an amount's text needs it
 
 const char* const kDollarAmounts[DonationWindow::kAmountCount] = {"1.50", "2.00", "3.00", "5.00",
                                                                   "7.00", "10.00", "15.00"};
@@ -166,7 +170,7 @@ DonationWindow::DonationWindow(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(4);
     layout->addLayout(buttons);
     button1_->setMinimumWidth(80);
-    setFixedWidth(470);
+    setFixedWidth(kDesignWidth);
     applyLanguage(EnglishLanguageList());
     followLanguage();
 }
@@ -189,6 +193,8 @@ void DonationWindow::applyLanguage(const LanguageList& texts) {
     for (int n = 0; n < kAmountCount; ++n)
         listBox2_->item(n)->setText(QString::fromStdString(texts[183 + n]));
     followLanguage();
+    if (isVisible())
+        fitContents();
 }
 
 void DonationWindow::followLanguage() {
@@ -230,6 +236,9 @@ void DonationWindow::fitContents() {
     memo2_->ensurePolished();
     listBox2_->ensurePolished();
     const QMargins m = layout()->contentsMargins();
+    // Wider than designed when an amount's text needs it (some languages say more).
+    const int listWidth = listBox2_->sizeHintForColumn(0) + 2 * listBox2_->frameWidth() + 4;
+    setFixedWidth(std::max(kDesignWidth, listWidth + m.left() + m.right()));
     memo2_->setFixedHeight(memo2_->heightForWidth(width() - m.left() - m.right()));
     listBox2_->setFixedHeight(kAmountCount * listBox2_->sizeHintForRow(0) + 2 * listBox2_->frameWidth() + 2);
     adjustSize();

@@ -109,7 +109,7 @@ void CropController::released(QPoint pos) {
         const bool dialogShown = w_.parametersShown();
         if (dialogShown)
             w_.closeParameters();
-        crop = w_.dialogs().askOkCancel(&w_, QStringLiteral("Limnerhaven"), tr("Do you wish to crop the image?"),
+        crop = w_.dialogs().askOkCancel(&w_, QStringLiteral("Limnerhaven"), QString::fromStdString(w_.texts()[167]),
                                         QMessageBox::Question);
         if (dialogShown)
             w_.showParameters();

@@ -77,9 +77,6 @@ protected:
     }
 };
 
-const char* const kStopQuestion = "Do you really wish to stop the process?";
-const char* const kDrawingHint = "Double-click for full screen preview";
-
 // Local files among dropped addresses, in their order.
 QStringList DroppedFiles(const QMimeData* data) {
     QStringList files;
@@ -147,7 +144,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     scrollBox2_->picture()->setBitmap(&state_.drawing);
     scrollBox1_->picture()->setCursor(HandCursor());
     scrollBox2_->picture()->setCursor(HandCursor());
-    scrollBox2_->picture()->setToolTip(tr(kDrawingHint));
     scrollBox1_->setAcceptDrops(true);
     (void)StrokeAngleTable::instance(); // built once, before any renderer needs it
 
@@ -158,6 +154,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), rng_(ClockSeed())
     web_ = new WebLinks(*this);
     wireCommands();
     buildPopupMenus();
+    applyLanguage(EnglishLanguageList());
 
     recordSizes();
     state_.history.clear();
@@ -522,7 +519,7 @@ void MainWindow::askToStop(bool fromMenu) {
     if (batchVisible())
         return; // the batch window has its own stop
     const QString caption = action(QStringLiteral("Canceloperation1"))->text();
-    if (!hooks_.confirm || !hooks_.confirm(caption, tr(kStopQuestion)))
+    if (!hooks_.confirm || !hooks_.confirm(caption, QString::fromStdString(texts_[168])))
         return;
     renderState_.cancelRequested = true;
     if (fromMenu && hooks_.stopBatchAfterFile)

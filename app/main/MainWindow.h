@@ -5,6 +5,7 @@
 #include "parameters/StyleSettings.h"
 #include "platform/IdleWatcher.h"
 #include "platform/TaskbarProgress.h"
+#include "session/LanguageList.h"
 #include "session/MainState.h"
 #include "widgets/Theme.h"
 
@@ -164,6 +165,12 @@ public:
     // The drawing pane's hint goes after the first press or double click on it.
     void disableDrawingHint();
 
+    // The window's texts in a language: menus, tool-bar hints, pop-up menus, the drawing's hint,
+    // the web texts and the stored questions. The reading direction follows LanguageName.
+    void applyLanguage(const LanguageList& texts);
+    // The texts in use; the stored questions are taken from them when they are asked.
+    const LanguageList& texts() const { return texts_; }
+
     // Esc or "Interrupt process (ESC)": asks whether to stop and sets CancelRequested on OK.
     void askToStop(bool fromMenu = false);
 
@@ -233,6 +240,7 @@ private:
     Rng rng_;
     std::optional<std::uint32_t> nextRenderSeed_;
     Hooks hooks_;
+    LanguageList texts_;
     const AppWindows* windows_ = nullptr;
     TaskbarProgress taskbar_;
 

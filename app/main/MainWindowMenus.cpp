@@ -5,6 +5,7 @@
 #include "main/PictureLoader.h"
 #include "main/ViewController.h"
 #include "main/WebLinks.h"
+#include "session/Languages.h"
 #include "widgets/PicturePane.h"
 #include "widgets/ToolPanel.h"
 #include "widgets/UserDialogs.h"
@@ -87,6 +88,14 @@ void MainWindow::buildMenus() {
     separator(help);
     QMenu* languages = submenu(nullptr, help, "Changelangage1", tr("Change language\u2026"));
     languages->menuAction()->setEnabled(false);
+    // One radio item per language, captioned in its own language whatever the interface speaks.
+    auto* languageGroup = new QActionGroup(this);
+    for (const InterfaceLanguage& l : InterfaceLanguages()) {
+        const QString caption = QString::fromUtf8(l.caption.data(), qsizetype(l.caption.size()));
+        QAction* a = item(languages, std::string(l.menuItem).c_str(), caption);
+        a->setCheckable(true);
+        languageGroup->addAction(a);
+    }
     QMenu* styles = submenu(nullptr, help, "Changewindowstyle1", tr("Change window style"));
     auto* styleGroup = new QActionGroup(this);
     QAction* charcoal = item(styles, "Carbon1", QStringLiteral("Charcoal"));

@@ -48,7 +48,7 @@ bool PictureExporter::mayOverwrite(const QString& path) {
     if (!QFileInfo::exists(path))
         return true;
     return w_.dialogs().askOkCancel(&w_, QStringLiteral("Limnerhaven"),
-                                    tr("A file with this name already exists. Do you wish to overwrite it?"),
+                                    QString::fromStdString(w_.texts()[166]),
                                     QMessageBox::Warning);
 }
 

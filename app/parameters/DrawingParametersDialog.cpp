@@ -27,12 +27,6 @@
 
 namespace limner::app {
 
-namespace {
-
-const char* const kTextureCaption = "Texture";
-
-} // namespace
-
 DrawingParametersDialog::DrawingParametersDialog(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
@@ -46,6 +40,7 @@ DrawingParametersDialog::DrawingParametersDialog(QWidget* parent)
     buildMenu();
     applySkin();
     setAcceptDrops(true); // a drawing dropped here gives its recipe
+    applyLanguage(EnglishLanguageList());
 
     timer1_ = new IntervalTimer(QStringLiteral("Timer1"), [this] { renderPreview(); }, this);
     timer2_ = new IntervalTimer(QStringLiteral("Timer2"), [this] { closeOrDraw(); }, this);
@@ -193,8 +188,9 @@ void DrawingParametersDialog::applyRow() {
     const int style = currentStyle();
     const StyleInfo& info = StyleInfoOf(style);
     applying_ = true;
+    const auto& captions = captionTexts_[std::size_t(style)];
     for (int k = 0; k < kSlotCount; ++k)
-        captions_[std::size_t(k)]->setText(QString::fromUtf8(info.slots[std::size_t(k)].englishCaption));
+        captions_[std::size_t(k)]->setText(QString::fromStdString(captions[std::size_t(k)]));
     for (int k = 0; k < 2; ++k) {
         const SlotInfo& slot = info.slots[std::size_t(k)];
         sliders_[std::size_t(k)]->setRange(slot.minimum, slot.maximum);
@@ -298,7 +294,7 @@ void DrawingParametersDialog::strengthChosen(int index) {
 }
 
 void DrawingParametersDialog::showTextureCaption() {
-    label12_->setText(tr(kTextureCaption) + QLatin1Char(' ') + QString::number(upDown1_->value() + 1) +
+    label12_->setText(textureCaption_ + QLatin1Char(' ') + QString::number(upDown1_->value() + 1) +
                       QStringLiteral("  "));
 }
 
@@ -434,6 +430,7 @@ void DrawingParametersDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    fitBrushButtons(); // in the window style in use now
     enableFinishingButtons();
     MainWindow* w = main();
     if (!placed_ && w && w->isVisible()) {

@@ -5,6 +5,7 @@
 #include "parameters/StyleSettings.h"
 #include "render/PreviewRender.h"
 #include "render/RenderEstimate.h"
+#include "session/Languages.h"
 
 #include <QWidget>
 
@@ -58,6 +59,10 @@ public:
     // Plugs the dialog into the main window (its hooks) and the other windows. Start-up does it
     // once every window exists.
     void attach(AppWindows& windows);
+
+    // The dialog's texts in a language: its caption, every style's slider captions, the style
+    // list and box, the finishing options, the menu, the parameter files' filter and the buttons.
+    void applyLanguage(const LanguageList& texts);
 
     ParameterModel& model() { return model_; }
     const ParameterModel& model() const { return model_; }
@@ -160,6 +165,7 @@ private:
     void showEstimate(int style, double previewSeconds);
     void closeOrDraw();
     void showStyleControls(int style);
+    void fitBrushButtons();
     void setClientWidth(int width);
 
     // A slider moved by the user, by a click on its track or by the wheel.
@@ -192,6 +198,9 @@ private:
     AppWindows* windows_ = nullptr;
     ParameterModel model_;
     QStringList rowTexts_;
+    SliderCaptionTable captionTexts_;
+    QString textureCaption_;  // "Texture", followed by the texture's number
+    QString parameterFilter_; // the file dialogs' filter for .lhp files
 
     QWidget* client_ = nullptr;
     QMenuBar* menu_ = nullptr;

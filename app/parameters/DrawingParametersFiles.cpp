@@ -27,7 +27,6 @@ namespace limner::app {
 
 namespace {
 
-const char* const kParameterFilter = "Limnerhaven parameter files (*.lhp)";
 const char* const kBrushFilter = "Image files (*.bmp *.jpg *.jpeg *.png)";
 const char* const kDrawingFilter = "Drawings (*.png *.jpg *.jpeg)";
 const char* const kCustomBrushNote =
@@ -81,7 +80,7 @@ void DrawingParametersDialog::loadParameters() {
     MainWindow* w = main();
     if (!w)
         return;
-    const QString path = w->dialogs().openPicture(this, QString(), tr(kParameterFilter));
+    const QString path = w->dialogs().openPicture(this, QString(), parameterFilter_);
     if (path.isEmpty())
         return;
     if (!QFileInfo::exists(path)) {
@@ -188,7 +187,7 @@ void DrawingParametersDialog::saveParameters() {
     if (!w)
         return;
     const auto choice = w->dialogs().savePicture(this, QString(), QStringLiteral("Params.lhp"),
-                                                 {tr(kParameterFilter)}, QString());
+                                                 {parameterFilter_}, QString());
     if (!choice || choice->path.isEmpty())
         return;
     try {

@@ -8,6 +8,7 @@
 #include "session/LanguageList.h"
 #include "startup/AppWindows.h"
 #include "widgets/IntervalTimer.h"
+#include "widgets/TextFit.h"
 #include "widgets/UserDialogs.h"
 
 #include <QAction>
@@ -23,12 +24,16 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace limner::app {
 
 namespace {
 
 // The width of the controls' column; the page preview is centred in the rest.
 constexpr int kColumn = 180;
+constexpr int kControlsWidth = 196; // the design's column of controls; longer captions widen it
 const QColor kShadowColour(0x64, 0x64, 0x64);
 
 QString PdfPrinterName() { return QStringLiteral("Print to PDF file"); }
@@ -168,6 +173,43 @@ void PrintPreviewWindow::applyLanguage(const LanguageList& texts) {
     radioButton2_->setText(text(133));
     radioButton3_->setText(text(134));
     radioGroup1_->setTitle(text(190));
+    placeControls();
+}
+
+void PrintPreviewWindow::placeControls() {
+    // The column of controls is as wide as its longest caption needs (196 in the design); the page
+    // preview and the buttons move right by as much.
+    int column = kControlsWidth;
+    for (QWidget* c : std::initializer_list<QWidget*>{label6_, radioGroup1_, groupBox1_})
+        column = std::max(column, NeededWidth(c));
+    for (QRadioButton* r : {radioButton4_, radioButton5_, radioButton1_, radioButton2_, radioButton3_})
+        column = std::max(column, NeededWidth(r) + 18);
+    column = std::max(column, NeededWidth(label1_) + 106);
+    columnExtra_ = column - kControlsWidth;
+
+    label6_->resize(column, 18);
+    memo1_->resize(164 + columnExtra_, 24);
+    bitBtn1_->move(180 + columnExtra_, 30);
+    radioGroup1_->resize(column, 70);
+    groupBox1_->resize(column, 146);
+    for (QRadioButton* r : {radioButton4_, radioButton5_, radioButton1_, radioButton2_, radioButton3_})
+        r->resize(column - 18, 20);
+    label1_->resize(column - 106, 24);
+    edit1_->move(12 + column - 104, 300);
+    upDown1_->move(12 + column - 46, 300);
+    setFixedSize(kClientWidth + columnExtra_, kClientHeight);
+    const int cancelWidth = FittedWidth(button3_, 88);
+    button3_->setGeometry(width() - 12 - cancelWidth, kClientHeight - 40, cancelWidth, 28);
+    button2_->move(button3_->x() - 8 - button2_->width(), kClientHeight - 40);
+    placePreview();
+}
+
+void PrintPreviewWindow::placePreview() {
+    const int column = kColumn + columnExtra_;
+    const int left = (width() - previewSize_.width - column) / 2 + column;
+    const int top = (kClientHeight - previewSize_.height) / 2;
+    image1_->move(left, top);
+    shape1_->setGeometry(left + 7, top + 7, previewSize_.width, previewSize_.height);
 }
 
 void PrintPreviewWindow::attach(AppWindows& windows) {
@@ -249,6 +291,7 @@ PrintPlacement PrintPreviewWindow::placement() const {
 // ---- showing and the preview ---------------------------------------------------------------
 
 void PrintPreviewWindow::showPreview() {
+    placeControls(); // in the window style in use now
     if (MainWindow* w = main())
         move(w->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     show();
@@ -320,10 +363,7 @@ void PrintPreviewWindow::refreshPreview() {
     }
     const PrinterPage pg = page();
     previewSize_ = PreviewPageSize(pg);
-    const int left = (kClientWidth - previewSize_.width - kColumn) / 2 + kColumn;
-    const int top = (kClientHeight - previewSize_.height) / 2;
-    image1_->move(left, top);
-    shape1_->setGeometry(left + 7, top + 7, previewSize_.width, previewSize_.height);
+    placePreview();
     const Bitmap empty;
     const Bitmap& drawing = w ? w->state().drawing : empty;
     previewRect_ = PreviewPictureRect(pg, previewSize_, drawing.width(), drawing.height(), placement());
@@ -411,7 +451,7 @@ QString PrintPreviewWindow::choosePdfFile() {
         return {};
     if (QFileInfo::exists(choice->path) &&
         !w->dialogs().askOkCancel(this, QStringLiteral("Limnerhaven"),
-                                  tr("A file with this name already exists. Do you wish to overwrite it?"),
+                                  QString::fromStdString(w->texts()[166]),
                                   QMessageBox::Warning))
         return {};
     return choice->path;

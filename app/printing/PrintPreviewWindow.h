@@ -87,6 +87,10 @@ protected:
 
 private:
     void buildControls();
+    // Places the controls around their texts (a translation may need more room than English).
+    void placeControls();
+    // The page preview centred right of the controls.
+    void placePreview();
     void selectDefaultPrinter();
     void showPrinterName();
     void checkOrientationOfPrinter();
@@ -127,6 +131,7 @@ private:
     IntervalTimer* timer1_ = nullptr;
 
     PreviewSize previewSize_;
+    int columnExtra_ = 0; // what longer captions add to the column of controls
     Rect previewRect_;
     Bitmap previewPicture_;
 };

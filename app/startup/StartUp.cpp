@@ -1,6 +1,7 @@
 #include "startup/StartUp.h"
 
 #include "startup/AppWindows.h"
+#include "startup/Languages.h"
 
 #include <cxxabi.h>
 
@@ -108,6 +109,7 @@ void CreateWindows(AppWindows& w, const StartUpReport& report) {
     attach(w.credits);
     attach(w.donation);
     attach(w.styleOverview);
+    AttachLanguages(w);
 }
 
 } // namespace limner::app

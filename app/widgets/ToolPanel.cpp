@@ -156,6 +156,13 @@ void ToolPanel::showDecorations(Skin skin) {
 
 void ToolPanel::setIconHint(int number, const QString& hint) { hints_[std::size_t(number - 1)] = hint; }
 
+QString ToolPanel::iconHint(int number) const {
+    const std::size_t n = std::size_t(number - 1);
+    if (!hints_[n].isEmpty() || !actions_[n])
+        return hints_[n];
+    return actions_[n]->text().remove(QLatin1Char('&'));
+}
+
 void ToolPanel::setUndoAvailable(bool available) {
     icon(5)->setVisible(available);
     icon5off_->setVisible(!available);

@@ -50,6 +50,8 @@ public:
     // The icon runs the action; it is shown dimmed while the action is disabled.
     void setIconAction(int number, QAction* action);
     void setIconHint(int number, const QString& hint);
+    // The hint shown over an icon: its own, else its action's caption.
+    QString iconHint(int number) const;
     // While this says yes for an icon, clicks on it do nothing.
     void setBusyTest(std::function<bool(int icon)> busy) { busy_ = std::move(busy); }
 

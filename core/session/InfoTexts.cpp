@@ -1,8 +1,8 @@
 #include "session/InfoTexts.h"
 
 #include "resources/EmbeddedFiles.h"
+#include "session/Languages.h"
 
-#include <array>
 #include <string_view>
 
 namespace limner {
@@ -15,18 +15,11 @@ std::string_view Embedded(std::string_view name) {
     return {};
 }
 
-// The LanguageName of every interface language.
-constexpr std::array<std::string_view, 20> kLanguageNames = {
-    "English", "French", "German",    "Italian", "Russian", "Polish",  "Czech",   "Finnish",   "Dutch",   "Romanian",
-    "Arab",    "Spanish", "Afrikaans", "Swedish", "Greek",  "Latvian", "Turkish", "Hungarian", "Chinese", "Serbian"};
-
 } // namespace
 
 std::string LanguageListName(const std::string& languageName) {
-    for (std::string_view name : kLanguageNames)
-        if (name == languageName)
-            return name == "Arab" ? "Arabic" : languageName;
-    return "English";
+    const InterfaceLanguage* language = FindInterfaceLanguage(languageName);
+    return language ? std::string(language->listName) : "English";
 }
 
 std::string ContributorsPhrase(const std::string& languageName) {
@@ -52,11 +45,9 @@ std::string ContributorsPhrase(const std::string& languageName) {
 }
 
 std::string DonationText(const std::string& languageName) {
-    std::string list = "English";
-    for (const char* own : {"French", "Polish", "Italian", "Spanish", "Hungarian"})
-        if (languageName == own)
-            list = own;
-    std::string text(Embedded("languages/donation/" + list + ".txt"));
+    std::string text(Embedded("languages/donation/" + LanguageListName(languageName) + ".txt"));
+    if (text.empty())
+        text = Embedded("languages/donation/English.txt");
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;

@@ -12,8 +12,8 @@ std::string LanguageListName(const std::string& languageName);
 // resources/languages/contributors.txt for that language, else the English one.
 std::string ContributorsPhrase(const std::string& languageName);
 
-// The donation window's text: French, Polish, Italian, Spanish and Hungarian have their own, every
-// other language shows the English one. Lines are separated by '\n'.
+// The donation window's text in the interface language (English for "void" and unknown names).
+// Lines are separated by '\n'.
 std::string DonationText(const std::string& languageName);
 
 } // namespace limner

@@ -57,7 +57,7 @@ TEST(SettingsBinding, EverythingComesBackAfterARestart) {
         first.read(); // no file yet: the defaults
         EXPECT_EQ(first.state().text.position, TextSettings::kNotStored);
         EXPECT_EQ(first.state().frameStyleIndex, 1);
-        EXPECT_EQ(first.state().languageName, "void");
+        EXPECT_NE(first.state().languageName, "void"); // the first idle moment took the locale's
 
         first.main().action(QStringLiteral("Slate1"))->setChecked(true);
         first.main().setGeometry(10, 30, 780, 500); // inside the offscreen desktop of 800 x 600
