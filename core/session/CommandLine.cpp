@@ -427,7 +427,8 @@ std::string CommandLineUsage() {
 }
 
 bool IsWindowlessMode(const std::vector<std::string>& args) {
-    return args.size() > 1 && (args[1] == "-silent" || args[1] == "--render" || args[1] == "--help" || args[1] == "-h");
+    return args.size() > 1 && (args[1] == "-silent" || args[1] == "--render" || args[1] == "--contact-sheet" ||
+                             args[1] == "--help" || args[1] == "-h");
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
