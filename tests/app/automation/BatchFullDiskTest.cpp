@@ -2,11 +2,9 @@
 // the reason, an existing result stays as it was, nothing half-written is left, and the drawing
 // stays in the window.
 
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "automation/BatchWindow.h"
 #include "parameters/DrawingParametersDialog.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,26 +23,16 @@ using namespace limner::app::testing;
 
 namespace {
 
-class BatchFullDisk : public ::testing::Test {
+class BatchFullDisk : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     BatchWindow* batch = nullptr;
     DrawingParametersDialog* dialog = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     QTemporaryDir in, out;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         batch = windows.batch.get();
         dialog = windows.drawingParameters.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
     }
     void TearDown() override { SimulateWriteFailure(0); }
 

@@ -1,8 +1,6 @@
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "automation/BatchWindow.h"
 #include "parameters/DrawingParametersDialog.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 #include "widgets/IntervalTimer.h"
 
 #include <QDir>
@@ -18,26 +16,16 @@ using namespace limner::app::testing;
 
 namespace {
 
-class Batch : public ::testing::Test {
+class Batch : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     BatchWindow* batch = nullptr;
     DrawingParametersDialog* dialog = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     QTemporaryDir in, out;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         batch = windows.batch.get();
         dialog = windows.drawingParameters.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
         main->action(QStringLiteral("Batchprocessing1"))->trigger();
         Spin();
         ASSERT_TRUE(batch->isVisible());

@@ -1,10 +1,8 @@
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "automation/ScriptWindow.h"
 #include "main/PictureLoader.h"
 #include "parameters/DrawingParametersDialog.h"
 #include "session/History.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 #include "widgets/IntervalTimer.h"
 
 #include <QCheckBox>
@@ -21,32 +19,18 @@ using namespace limner::app::testing;
 
 namespace {
 
-class Script : public ::testing::Test {
+class Script : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     ScriptWindow* script = nullptr;
     DrawingParametersDialog* dialog = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     QTemporaryDir dir;
     Bitmap photo = Pattern(60, 40, 3);
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         script = windows.script.get();
         dialog = windows.drawingParameters.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
-        main->state().source = photo;
-        main->state().drawing = photo;
-        main->picturesChanged();
-        main->saveToHistory(kSourceStep);
-        main->saveToHistory(kDrawingStep);
+        usePictures(photo, photo);
         main->action(QStringLiteral("Script1"))->trigger();
         Spin();
         ASSERT_TRUE(script->isVisible());

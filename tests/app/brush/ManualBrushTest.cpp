@@ -1,9 +1,7 @@
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "brush/ManualBrushController.h"
 #include "render/ManualBrush.h"
 #include "session/History.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 #include "widgets/PicturePane.h"
 #include "widgets/ToolPanel.h"
 
@@ -19,32 +17,17 @@ using namespace limner::app::testing;
 
 namespace {
 
-class ManualBrush : public ::testing::Test {
+class ManualBrush : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     ManualBrushWindow* brush = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         brush = windows.manualBrush.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
         // A source and a drawing of it that differ everywhere ("Pencil sketch 1" is chosen).
-        state().source = Pattern(320, 240, 11);
-        state().drawing = Pattern(320, 240, 200);
-        main->picturesChanged();
-        main->saveToHistory(kSourceStep);
-        main->saveToHistory(kDrawingStep);
+        usePictures(Pattern(320, 240, 11), Pattern(320, 240, 200));
     }
 
-    MainState& state() { return main->state(); }
     PictureView* view() { return main->drawingPane()->picture(); }
     void button4() { windows.drawingParameters->findChild<QPushButton*>(QStringLiteral("Button4"))->click(); }
     QSize cursorSize() { return view()->cursor().pixmap().size(); }

@@ -1,8 +1,6 @@
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "finishing/FrameControls.h"
 #include "finishing/Frames.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 #include "widgets/IntervalTimer.h"
 
 #include <QComboBox>
@@ -19,23 +17,13 @@ using namespace limner::app::testing;
 
 namespace {
 
-class FrameDialogTest : public ::testing::Test {
+class FrameDialogTest : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     FrameDialog* dialog = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         dialog = windows.frame.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
         dialog->show();
         settle();
     }

@@ -1,7 +1,5 @@
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "session/History.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 #include "widgets/IntervalTimer.h"
 #include "widgets/StatusPanel.h"
 
@@ -20,31 +18,19 @@ using namespace limner::app::testing;
 
 namespace {
 
-class ResizeDialogTest : public ::testing::Test {
+class ResizeDialogTest : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     ResizeDialog* dialog = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         dialog = windows.resize.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
         state().source = Pattern(800, 600, 1);
         state().drawing = Pattern(640, 480, 2); // a drawing of another size, as after a frame
         main->picturesChanged();
         main->saveToHistory(kSourceStep);
         main->saveToHistory(kDrawingStep);
     }
-
-    MainState& state() { return main->state(); }
 
     void open() {
         main->action(QStringLiteral("Redimensionnerlimagesource1"))->trigger();

@@ -1,8 +1,6 @@
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "finishing/SourceRetouch.h"
 #include "session/History.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 #include "widgets/IntervalTimer.h"
 #include "widgets/PicturePane.h"
 #include "widgets/StatusPanel.h"
@@ -38,33 +36,17 @@ Bitmap DarkPicture(int w, int h) {
     return b;
 }
 
-class RetouchDialogTest : public ::testing::Test {
+class RetouchDialogTest : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     RetouchDialog* dialog = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         dialog = windows.retouch.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
     }
 
-    MainState& state() { return main->state(); }
-
     void useSource(const Bitmap& picture) {
-        state().source = picture;
-        state().drawing = picture;
-        main->picturesChanged();
-        main->saveToHistory(kSourceStep);
-        main->saveToHistory(kDrawingStep);
+        usePictures(picture, picture);
     }
 
     void open() {

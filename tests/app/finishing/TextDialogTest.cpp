@@ -1,9 +1,7 @@
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "finishing/FontRenderer.h"
 #include "finishing/TextOverlay.h"
 #include "session/History.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 #include "widgets/PicturePane.h"
 
 #include <QAction>
@@ -22,27 +20,15 @@ using namespace limner::app::testing;
 namespace {
 
 // Every window as start-up makes them, with a patterned drawing at 100 %.
-class TextDialogTest : public ::testing::Test {
+class TextDialogTest : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     TextDialog* dialog = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         dialog = windows.text.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
         useDrawing(Pattern(320, 240, 3), Pattern(320, 240, 3));
     }
-
-    MainState& state() { return main->state(); }
 
     void useDrawing(const Bitmap& source, const Bitmap& drawing) {
         state().source = source;

@@ -4,12 +4,10 @@
 #include "info/LicenceWindow.h"
 #include "info/RotatingCylinder.h"
 
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "main/WebLinks.h"
 #include "session/InfoTexts.h"
 #include "session/LanguageList.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 #include "widgets/ThemeSheet.h"
 #include "widgets/ToolPanel.h"
 
@@ -29,26 +27,16 @@ using namespace limner::app::testing;
 namespace {
 
 // Every window as start-up makes them; pages "opened" are recorded.
-class InfoWindows : public ::testing::Test {
+class InfoWindows : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     QList<QUrl> opened;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
+        AllWindowsTest::SetUp();
         main->web().setUrlOpener([this](const QUrl& url) {
             opened << url;
             return true;
         });
-        main->show();
-        Spin();
     }
     void TearDown() override {
         for (QWidget* w : std::initializer_list<QWidget*>{windows.about.get(), windows.credits.get(),

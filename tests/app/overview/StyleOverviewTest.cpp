@@ -1,12 +1,10 @@
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "overview/StyleOverviewWindow.h"
 #include "overview/StyleTileGrid.h"
 #include "parameters/StyleCatalogue.h"
 #include "render/ContactSheet.h"
 #include "render/RenderEstimate.h"
 #include "session/History.h"
-#include "startup/AppWindows.h"
-#include "startup/StartUp.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,25 +20,15 @@ using namespace limner::app::testing;
 namespace {
 
 // Every window as start-up makes them, the main window's dialogs answered from a script.
-class StyleOverview : public ::testing::Test {
+class StyleOverview : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     StyleOverviewWindow* overview = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     QTemporaryDir dir;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         overview = windows.styleOverview.get();
         ASSERT_NE(overview, nullptr);
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
     }
 
     void useSource(const Bitmap& picture) {

@@ -1,5 +1,4 @@
-#include "startup/AppWindows.h"
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "automation/Recipe.h"
 #include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
@@ -11,7 +10,6 @@
 #include "parameters/Textures.h"
 #include "session/CommandLine.h"
 #include "session/History.h"
-#include "startup/StartUp.h"
 #include "widgets/IntervalTimer.h"
 #include "widgets/PicturePane.h"
 #include "widgets/StatusPanel.h"
@@ -67,35 +65,19 @@ QPoint TrackRightOfHandle(QSlider* s) {
 }
 
 // Every window as start-up makes them, the main window's dialogs answered from a script.
-class DrawingParameters : public ::testing::Test {
+class DrawingParameters : public AllWindowsTest {
 protected:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     DrawingParametersDialog* dialog = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     QTemporaryDir dir;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         dialog = windows.drawingParameters.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
     }
-
-    MainState& state() { return main->state(); }
 
     // A new source (and drawing) as opening a picture leaves them.
     void useSource(const Bitmap& picture) {
-        state().source = picture;
-        state().drawing = picture;
-        main->picturesChanged();
-        main->saveToHistory(kSourceStep);
-        main->saveToHistory(kDrawingStep);
+        usePictures(picture, picture);
         main->requestPreview({.centre = true});
     }
 

@@ -1,8 +1,6 @@
-#include "startup/AppWindows.h"
-#include "app/main/WindowTestSupport.h"
+#include "app/main/AllWindowsTest.h"
 #include "printing/PrintControls.h"
 #include "printing/PrintLayout.h"
-#include "startup/StartUp.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -88,24 +86,14 @@ std::pair<int, int> DarkSpan(const std::vector<int>& line, int start) {
     return {start + first, start + last + 1};
 }
 
-class PrintPreview : public ::testing::Test {
+class PrintPreview : public AllWindowsTest {
 public:
-    AppWindows windows;
-    MainWindow* main = nullptr;
     PrintPreviewWindow* preview = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
     QTemporaryDir dir;
 
     void SetUp() override {
-        CreateWindows(windows, {});
-        main = windows.main.get();
+        AllWindowsTest::SetUp();
         preview = windows.printPreview.get();
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        main->setDialogs(std::move(d));
-        main->hooks().firstShow = [] {};
-        main->show();
-        Spin();
         // Never a real printer here, and the same paper whatever the machine's locale.
         preview->selectPdfPrinter();
         preview->printer().setPageSize(QPageSize(QPageSize::A4));
