@@ -84,9 +84,10 @@ void AddJpegComment(std::vector<std::uint8_t>& jpeg, std::string_view text) {
         throw Error("cannot add text to the picture: the text is too long");
     std::size_t at = 2;
     if (jpeg[2] == 0xFF && jpeg[3] == 0xE0 && jpeg.size() >= 6) {
-        const std::size_t app0 = 2 + ((std::size_t(jpeg[4]) << 8) | jpeg[5]);
-        if (at + app0 <= jpeg.size())
-            at += app0;
+        // A damaged APP0 length would put the comment inside it, where no reader looks.
+        const std::size_t length = (std::size_t(jpeg[4]) << 8) | jpeg[5];
+        if (length >= 2 && at + 2 + length <= jpeg.size())
+            at += 2 + length;
     }
     const std::size_t length = text.size() + 2;
     std::vector<std::uint8_t> segment{0xFF, 0xFE, std::uint8_t(length >> 8), std::uint8_t(length & 0xFF)};

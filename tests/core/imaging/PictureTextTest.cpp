@@ -61,6 +61,11 @@ TEST(PictureText, OversizedOrDamagedTextIsAnErrorAndDamagedFilesAreNotRead) {
     EXPECT_THROW(FindJpeg(jpeg, 603), Error);
     EXPECT_EQ(FindJpeg(jpeg, 604)->size(), 604u);
     EXPECT_THROW(AddJpegComment(jpeg, std::string(70000, 'z')), Error);
+    // A damaged APP0 length: the comment goes right after SOI, where it is still found.
+    std::vector<std::uint8_t> badApp0 = EncodeJpeg(picture, 90);
+    badApp0[4] = badApp0[5] = 0;
+    AddJpegComment(badApp0, "Tag text");
+    EXPECT_EQ(FindJpeg(badApp0), "Tag text");
 
     // Cut anywhere, or not a picture at all: nothing found, nothing thrown beyond Error.
     for (const auto* file : {&png, &jpeg})
