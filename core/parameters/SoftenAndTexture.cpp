@@ -55,6 +55,12 @@ namespace limner {
 
 void SoftenAndTexture(const Bitmap& source, Bitmap& destination, RenderContext& ctx) {
     const StyleSettings& settings = ctx.settings;
+    // A render that has already stopped (the Emergence styles end themselves that way) still
+    // gets its finish; only a stop asked for during these steps cuts them short.
+    if (ctx.CancelRequested()) {
+        SoftenAndTexture(source, destination, settings);
+        return;
+    }
     if (&source != &destination)
         destination = source;
     if (!settings.soften && !(settings.texture && !settings.texturePicture.empty()))

@@ -19,7 +19,8 @@ void ApplyPaperTexture(Bitmap& picture, const Bitmap& texture, int strength);
 void SoftenAndTexture(const Bitmap& source, Bitmap& destination, const StyleSettings& settings);
 
 // The same in a full-size render: a check point (RenderContext::Poll) after the copy and after
-// each step; a stop leaves the destination as far as it got.
+// each step; a stop asked for there leaves the destination as far as it got. A render that had
+// stopped before the call gets every step, as above.
 void SoftenAndTexture(const Bitmap& source, Bitmap& destination, RenderContext& ctx);
 
 } // namespace limner

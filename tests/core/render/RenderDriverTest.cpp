@@ -4,6 +4,8 @@
 #include "imaging/Error.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
+#include "parameters/SoftenAndTexture.h"
+#include "parameters/StyleCatalogue.h"
 #include "parameters/StyleSettings.h"
 #include "parameters/Textures.h"
 #include "styles/Chains.h"
@@ -190,4 +192,27 @@ TEST(RenderFullSize, EveryFinishingStepSeesTheEventsAndTheStop) {
         EXPECT_EQ(after, 0) << stopAt; // nothing went on after the stop
         EXPECT_EQ(drawing.width(), 40) << stopAt; // no frame
     }
+}
+
+TEST(RenderFullSize, AStyleThatStopsItselfStillGetsItsSoftenAndTexture) {
+    // Emergence 2 ends itself by raising the stop after 800 rejected triangles, which a small
+    // picture reaches; the finish that follows must still soften and texture its canvas.
+    const Bitmap source = Ramp(60, 40);
+    auto render = [&](bool finish, Bitmap& drawing) {
+        Fixture f;
+        f.settings = DefaultStyleSettings(25);
+        f.settings.soften = f.settings.texture = finish;
+        f.settings.texturePicture = PaperTextureTile(3);
+        return RenderFullSize(source, drawing, f.ctx);
+    };
+    Bitmap plain, finished;
+    ASSERT_FALSE(render(false, plain)); // it stopped itself
+    ASSERT_FALSE(render(true, finished));
+    StyleSettings finish;
+    finish.soften = finish.texture = true;
+    finish.texturePicture = PaperTextureTile(3);
+    Bitmap expected;
+    SoftenAndTexture(plain, expected, finish);
+    EXPECT_NE(expected, plain);
+    EXPECT_EQ(finished, expected);
 }
