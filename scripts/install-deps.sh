@@ -13,7 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   desktop-file-utils appstream shared-mime-info dpkg-dev
-  libqt6printsupport6 poppler-utils
+  # Printing: Qt's print support brings its CUPS plug-in, which lists the system's queues through
+  # libcups2; poppler-utils lets the tests read the printed PDFs.
+  libqt6printsupport6 libcups2 poppler-utils
   clang libclang-rt-14-dev llvm-14
   parallel
 )

@@ -13,9 +13,11 @@ namespace limner::app {
 namespace {
 
 // White over the whole page, then the picture. No smoothing: each drawing pixel stays a crisp
-// block, as the page preview shows it.
+// block, as the page preview shows it. Lossless, or the page (PDF or print job) would carry the
+// drawing JPEG-compressed, blurring its fine strokes.
 void PaintPage(QPainter& painter, const PrinterPage& page, const Bitmap& picture, const Rect& r) {
     painter.fillRect(QRect(0, 0, page.width, page.height), Qt::white);
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QRect(r.left, r.top, r.width(), r.height()), WrapBitmap(picture));
 }
 

@@ -1,8 +1,10 @@
 #include "app/main/AllWindowsTest.h"
 #include "printing/PrintControls.h"
+#include "platform/QtPictures.h"
 #include "printing/PrintLayout.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -171,6 +173,10 @@ TEST_F(PrintPreview, PrintsOnePagePdfWithThePictureWhereTheArithmeticPlacesIt) {
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
         EXPECT_TRUE(info.contains(c.landscape ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842")))
             << info.toStdString();
+
+        // The drawing goes into the page pixel for pixel, not re-compressed with losses.
+        RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, path("embedded")});
+        EXPECT_EQ(FromQImage(QImage(path("embedded-000.png"))), drawing);
 
         const Rect r = PrintedPictureRect(page, PreviewPageSize(page), c.width, c.height, placement);
         const int margin = 40;
