@@ -33,6 +33,7 @@ struct State {
     // Reading.
     const std::uint8_t* data;
     std::size_t size, pos;
+    std::size_t allocationLimit; // the largest block the decoder may ask for
     // Writing: a malloc'ed growing buffer.
     unsigned char* out;
     std::size_t outSize, outCapacity;
@@ -50,6 +51,16 @@ void onError(png_structp png, png_const_charp text) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+// The rows are ours, so what the decoder allocates is bookkeeping and chunk data. Some chunk
+// handlers allocate the length a damaged header announces even when they warn that it is too
+// large; such a request fails here instead, and the chunk is skipped or the file refused.
+png_voidp allocate(png_structp png, png_alloc_size_t size) {
+    const auto* st = static_cast<const State*>(png_get_mem_ptr(png));
+    return size > st->allocationLimit ? nullptr : std::malloc(size);
+}
+
+void release(png_structp, png_voidp block) { std::free(block); }
 
 void readData(png_structp png, png_bytep dst, std::size_t length) {
     auto* st = static_cast<State*>(png_get_io_ptr(png));
@@ -232,7 +243,11 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes, const std::string& name) {
     st->decoding = true;
     st->data = bytes.data();
     st->size = bytes.size();
-    st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, st.get(), onError, onWarning);
+    // Nothing in the file is longer than the file; compressed text and profiles get room to
+    // expand.
+    st->allocationLimit = std::max<std::size_t>(bytes.size(), 8 << 20);
+    st->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, st.get(), onError, onWarning, st.get(), allocate,
+                                       release);
     if (st->png)
         st->info = png_create_info_struct(st->png);
     struct Cleanup {
@@ -241,6 +256,9 @@ Bitmap DecodePng(std::span<const std::uint8_t> bytes, const std::string& name) {
     } cleanup{*st};
     if (!st->png || !st->info)
         FailRead(name, "out of memory");
+    // A chunk is read whole before its checksum is known: a damaged length must not make the
+    // decoder ask for gigabytes.
+    png_set_chunk_malloc_max(st->png, st->allocationLimit);
 
     png_uint_32 width = 0, height = 0;
     if (!readHeader(*st, width, height))
