@@ -1,11 +1,13 @@
 #include "app/main/AllWindowsTest.h"
 #include "brush/ManualBrushController.h"
+#include "main/FullScreenWindow.h"
 #include "parameters/StyleCatalogue.h"
 #include "render/ManualBrush.h"
 #include "session/History.h"
 #include "widgets/PicturePane.h"
 #include "widgets/ToolPanel.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -210,4 +212,34 @@ TEST_F(ManualBrush, FullSizeRenderShowsItsWorkOnThePaneOnlyOutsideTheMode) {
         EXPECT_EQ(workShown, !mode);
         EXPECT_EQ(&main->shownDrawing(), &state().drawing);
     }
+}
+
+TEST_F(ManualBrush, TheModeTakesTheDrawingPaneFromPanningZoomAndFullScreen) {
+    main->view().setZoom(200);
+    button4();
+    Mouse(view(), QEvent::MouseButtonPress, {200, 200});
+    EXPECT_FALSE(state().panDragging);
+    Mouse(view(), QEvent::MouseMove, {210, 205});
+    Mouse(view(), QEvent::MouseButtonRelease, {210, 205});
+
+    QWheelEvent wheel(QPointF(200, 200), view()->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view(), &wheel);
+    EXPECT_EQ(main->view().zoom(), 200);
+
+    bool fullScreen = false;
+    QTimer::singleShot(100, [&] { // closes the preview, were it shown
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* fs = qobject_cast<FullScreenWindow*>(top); fs && fs->isVisible()) {
+                fullScreen = true;
+                fs->close();
+            }
+    });
+    Mouse(view(), QEvent::MouseButtonDblClick, {200, 200});
+    Spin(150);
+    EXPECT_FALSE(fullScreen);
+
+    main->action(QStringLiteral("Rotateright1"))->trigger(); // turning the pictures ends the mode
+    EXPECT_FALSE(state().manualBrushMode);
+    EXPECT_FALSE(brush->isVisible());
 }
