@@ -148,12 +148,18 @@ void ManualBrushWindow::wheel(int delta) {
         trackBar1_->setValue(std::min(brushSize() + 5, kBrushMaxSize));
 }
 
+void ManualBrushWindow::setVisible(bool visible) {
+    // Placed before it maps: a window already on screen whose frame the window manager has not
+    // yet reported would land with its client area, not its frame, at the place asked for.
+    if (visible && !firstRun_ && !isVisible() && windows_ && windows_->main)
+        move(windows_->main->pos() + QPoint(25, 140));
+    QWidget::setVisible(visible);
+}
+
 void ManualBrushWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstRun_)
         return; // later showings keep the window where the user left it
-    if (windows_ && windows_->main)
-        move(windows_->main->pos() + QPoint(25, 140));
     trackBarChange();
     firstRun_ = true;
     button1_->setFocus();

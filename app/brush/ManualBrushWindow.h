@@ -49,6 +49,8 @@ public:
     const Bitmap& previewPicture() const { return preview_; }
     ManualBrushController* controller() const { return controller_; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

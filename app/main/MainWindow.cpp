@@ -448,7 +448,8 @@ RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
     };
     ctx.yieldInterval = kFrameYieldInterval;
     ctx.threads = HardwareThreads();
-    ctx.showPartial = [this](const Bitmap& b) { showPartial(b); };
+    // In the manual brush's mode the pane keeps the drawing that the next stroke starts from.
+    ctx.showPartial = [this](const Bitmap& b) { if (!state_.manualBrushMode) showPartial(b); };
     ctx.showDialog = [this] {
         if (!state_.manualBrushMode && !batchVisible())
             showParameters();

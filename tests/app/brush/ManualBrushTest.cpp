@@ -1,15 +1,21 @@
 #include "app/main/AllWindowsTest.h"
 #include "brush/ManualBrushController.h"
+#include "main/FullScreenWindow.h"
+#include "parameters/StyleCatalogue.h"
 #include "render/ManualBrush.h"
 #include "session/History.h"
 #include "widgets/PicturePane.h"
 #include "widgets/ToolPanel.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace limner;
 using namespace limner::app;
@@ -143,4 +149,97 @@ TEST_F(ManualBrush, StrokesGivenUpOrIgnoredLeaveDrawingAndHistoryAlone) {
     Mouse(view(), QEvent::MouseButtonRelease, {-300, -300});
     EXPECT_EQ(state().drawing, before);
     EXPECT_EQ(state().history.position(), on);
+}
+
+TEST_F(ManualBrush, StrokeStoppedWhileItsRegionRendersStillBlendsAsOneStep) {
+    struct Case {
+        const char* how;
+        std::function<void()> interrupt; // run at the region render's first check point
+        bool modeAfter;
+    };
+    const Case cases[] = {
+        {"Esc answered with OK",
+         [&] {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(brush, &esc);
+         },
+         true},
+        {"the brush window closed", [&] { brush->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (!state().manualBrushMode)
+            button4();
+        dialogs->questions.clear();
+        const Bitmap before = state().drawing;
+        const int steps = state().history.position();
+
+        Mouse(view(), QEvent::MouseButtonPress, {100, 100});
+        for (int x = 100; x <= 160; x += 6)
+            Mouse(view(), QEvent::MouseMove, {x, 100});
+        QTimer::singleShot(0, main, c.interrupt);
+        Mouse(view(), QEvent::MouseButtonRelease, {160, 100});
+
+        EXPECT_TRUE(main->renderState().cancelRequested) << "the region render was stopped";
+        EXPECT_EQ(dialogs->questions.size(), c.modeAfter ? 1 : 0);
+        EXPECT_EQ(state().history.position(), steps + 1) << "the stroke is still one step";
+        EXPECT_FALSE(main->renderState().busy);
+        EXPECT_EQ(view()->bitmap(), &state().drawing) << "no tint left on the pane";
+        EXPECT_EQ(state().manualBrushMode, c.modeAfter);
+        EXPECT_EQ(brush->controller()->stroke().mask().bytes() > 0, c.modeAfter) << "the mask goes with the mode";
+        // Dabs of 100 pixels from (100, 100) to (160, 100), and the box's 10 more.
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (x < 40 || x >= 220 || y < 40 || y >= 160) {
+                    ASSERT_EQ(state().drawing.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+                }
+        Spin(); // the idle moment clears the stop
+    }
+}
+
+TEST_F(ManualBrush, FullSizeRenderShowsItsWorkOnThePaneOnlyOutsideTheMode) {
+    for (const bool mode : {false, true}) {
+        SCOPED_TRACE(mode ? "in the mode" : "outside the mode");
+        if (mode)
+            button4();
+        bool workShown = false;
+        QTimer watch; // fires at the render's check points
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] { workShown |= &main->shownDrawing() != &state().drawing; });
+        watch.start();
+        main->renderFullSize(DefaultStyleSettings(8), "Painting 5 (watercolor)"); // paints as it grows
+        watch.stop();
+        EXPECT_EQ(workShown, !mode);
+        EXPECT_EQ(&main->shownDrawing(), &state().drawing);
+    }
+}
+
+TEST_F(ManualBrush, TheModeTakesTheDrawingPaneFromPanningZoomAndFullScreen) {
+    main->view().setZoom(200);
+    button4();
+    Mouse(view(), QEvent::MouseButtonPress, {200, 200});
+    EXPECT_FALSE(state().panDragging);
+    Mouse(view(), QEvent::MouseMove, {210, 205});
+    Mouse(view(), QEvent::MouseButtonRelease, {210, 205});
+
+    QWheelEvent wheel(QPointF(200, 200), view()->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view(), &wheel);
+    EXPECT_EQ(main->view().zoom(), 200);
+
+    bool fullScreen = false;
+    QTimer::singleShot(100, [&] { // closes the preview, were it shown
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* fs = qobject_cast<FullScreenWindow*>(top); fs && fs->isVisible()) {
+                fullScreen = true;
+                fs->close();
+            }
+    });
+    Mouse(view(), QEvent::MouseButtonDblClick, {200, 200});
+    Spin(150);
+    EXPECT_FALSE(fullScreen);
+
+    main->action(QStringLiteral("Rotateright1"))->trigger(); // turning the pictures ends the mode
+    EXPECT_FALSE(state().manualBrushMode);
+    EXPECT_FALSE(brush->isVisible());
 }
