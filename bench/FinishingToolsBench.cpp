@@ -1,10 +1,12 @@
 // The source retouch and the resize: the retouch dialog's preview (150 x 150), "Apply changes" on a
-// 12-megapixel source and resampling a 12-megapixel picture to 24 megapixels, one thread.
+// 12-megapixel source and resampling a 12-megapixel picture to 24 megapixels, on one thread and on
+// the four the window would use on a four-core machine.
 
 #include "BenchPictures.h"
 
 #include "finishing/SourceRetouch.h"
 #include "imaging/Geometry.h"
+#include "imaging/Parallel.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
 #include "parameters/StyleSettings.h"
@@ -32,8 +34,10 @@ void BM_RetouchPreview(benchmark::State& state) {
 }
 
 // As the window runs it: Busy, progress reported and events processed at every check point.
+// Argument: threads.
 void BM_RetouchApply12MP(benchmark::State& state) {
     const Bitmap& photo = BenchPhoto12MP();
+    const ParallelScope threads(int(state.range(0)));
     StyleSettings settings;
     Rng rng;
     RenderState renderState;
@@ -51,9 +55,11 @@ void BM_RetouchApply12MP(benchmark::State& state) {
 }
 
 // resizesource from 4000 x 3000 to 5657 x 4243: one picture, then the source and the drawing.
+// Arguments: pictures, threads.
 void BM_Resize12To24MP(benchmark::State& state) {
     const Bitmap& photo = BenchPhoto12MP();
     const int pictures = int(state.range(0));
+    const ParallelScope threads(int(state.range(1)));
     for (auto _ : state) {
         for (int i = 0; i < pictures; ++i) {
             Bitmap resized(5657, 4243);
@@ -66,5 +72,5 @@ void BM_Resize12To24MP(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RetouchPreview)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RetouchApply12MP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Resize12To24MP)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetouchApply12MP)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resize12To24MP)->Args({1, 1})->Args({2, 1})->Args({2, 4})->Unit(benchmark::kMillisecond);

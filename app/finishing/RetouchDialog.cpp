@@ -1,5 +1,6 @@
 #include "finishing/RetouchDialog.h"
 
+#include "imaging/Parallel.h"
 #include "main/MainWindow.h"
 #include "platform/QtPictures.h"
 #include "session/History.h"
@@ -396,6 +397,7 @@ bool RetouchDialog::Proceed(bool toSource) {
         IdleWatcher::RenderScope scope(w->idleWatcher()); // the source must stay put until the end
         const StyleSettings noStyle;
         RenderContext ctx = w->makeRenderContext(noStyle);
+        const ParallelScope threads(ctx.threads); // the same bytes on any number of threads
         try {
             finished = RetouchSource(s.source, result, settings(), ctx);
         } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "imaging/Codecs.h"
 #include "imaging/Error.h"
 #include "imaging/Geometry.h"
+#include "imaging/Parallel.h"
 #include "main/MainWindow.h"
 #include "main/ViewController.h"
 #include "platform/Download.h"
@@ -327,6 +328,7 @@ void PictureLoader::resizeSource(int width, int height) {
     if (width > 1 && height > 1) {
         ProcessPendingEvents();
         // Both pictures are made before either is replaced: a failure changes neither.
+        const ParallelScope threads(HardwareThreads());
         Bitmap resized(width, height);
         ResampleBilinear(s.source, resized);
         Bitmap drawing(width, height);

@@ -2,6 +2,7 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/Error.h"
+#include "imaging/Parallel.h"
 #include "imaging/PixelMath.h"
 #include "imaging/RenderContext.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 // a * b / c for a * b >= 0 and c > 0, rounded to nearest with halves up.
 std::int64_t RoundedQuotient(std::int64_t product, std::int64_t c) { return (product + c / 2) / c; }
+
+constexpr int kResampleRowsPerBand = 32;
 
 } // namespace
 
@@ -67,26 +70,30 @@ void ResampleBilinear(const Bitmap& src, Bitmap& dst) {
         fraction[std::size_t(x)] = std::uint32_t(xPos & 0xFFFF);
     }
 
-    std::int64_t yPos = 0;
-    for (int y = 0; y < dh; ++y, yPos += yStep) {
-        const int sy = int(std::min<std::int64_t>(yPos >> 16, sh - 1));
-        const std::uint8_t* upper = src.row(sy);
-        const std::uint8_t* lower = src.row(sy < sh - 1 ? sy + 1 : sy);
-        const std::uint32_t fy = std::uint32_t(yPos & 0xFFFF);
-        const std::uint32_t wyLower = fy + 1, wyUpper = 65536 - fy;
-        std::uint8_t* out = dst.row(y);
-        for (int x = 0; x < dw; ++x, out += 3) {
-            const std::uint32_t fx = fraction[std::size_t(x)];
-            const std::uint32_t w2 = (fx * wyUpper + 32768) >> 16, w1 = wyUpper - w2;
-            const std::uint32_t w4 = (fx * wyLower + 32768) >> 16, w3 = wyLower - w4;
-            const std::uint8_t* ul = upper + left[std::size_t(x)];
-            const std::uint8_t* ur = upper + right[std::size_t(x)];
-            const std::uint8_t* ll = lower + left[std::size_t(x)];
-            const std::uint8_t* lr = lower + right[std::size_t(x)];
-            for (int ch = 0; ch < 3; ++ch)
-                out[ch] = std::uint8_t((ul[ch] * w1 + ur[ch] * w2 + ll[ch] * w3 + lr[ch] * w4) >> 16);
+    // Each destination row depends on the source alone, so bands of rows go to the threads; a
+    // band starts at the position the running sum of steps reaches at its first row.
+    ParallelBands(dh, kResampleRowsPerBand, [&](int firstRow, int lastRow) {
+        std::int64_t yPos = std::int64_t(firstRow) * yStep;
+        for (int y = firstRow; y < lastRow; ++y, yPos += yStep) {
+            const int sy = int(std::min<std::int64_t>(yPos >> 16, sh - 1));
+            const std::uint8_t* upper = src.row(sy);
+            const std::uint8_t* lower = src.row(sy < sh - 1 ? sy + 1 : sy);
+            const std::uint32_t fy = std::uint32_t(yPos & 0xFFFF);
+            const std::uint32_t wyLower = fy + 1, wyUpper = 65536 - fy;
+            std::uint8_t* out = dst.row(y);
+            for (int x = 0; x < dw; ++x, out += 3) {
+                const std::uint32_t fx = fraction[std::size_t(x)];
+                const std::uint32_t w2 = (fx * wyUpper + 32768) >> 16, w1 = wyUpper - w2;
+                const std::uint32_t w4 = (fx * wyLower + 32768) >> 16, w3 = wyLower - w4;
+                const std::uint8_t* ul = upper + left[std::size_t(x)];
+                const std::uint8_t* ur = upper + right[std::size_t(x)];
+                const std::uint8_t* ll = lower + left[std::size_t(x)];
+                const std::uint8_t* lr = lower + right[std::size_t(x)];
+                for (int ch = 0; ch < 3; ++ch)
+                    out[ch] = std::uint8_t((ul[ch] * w1 + ur[ch] * w2 + ll[ch] * w3 + lr[ch] * w4) >> 16);
+            }
         }
-    }
+    });
 }
 
 void Rotate90(Bitmap& bmp, int angle) {

@@ -11,7 +11,8 @@ int MulDiv(int a, int b, int c);
 
 // Bilinear resize of src into dst's current size (16.16 fixed point). Equal sizes copy the
 // pixels; a destination with no pixels is left alone. A source with no pixels raises
-// limner::Error when the destination has some.
+// limner::Error when the destination has some. Rows are shared out to the threads that
+// ParallelThreads() allows; the bytes do not depend on their number.
 void ResampleBilinear(const Bitmap& src, Bitmap& dst);
 
 // A quarter turn in place: clockwise for angle 90, counter-clockwise for any other angle.

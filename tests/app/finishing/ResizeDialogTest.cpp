@@ -58,8 +58,11 @@ protected:
 };
 
 TEST_F(ResizeDialogTest, CtrlRShowsTheSourceSizeAndTypedValuesFollow) {
+    main->action(QStringLiteral("ModifySourceImage1"))->trigger();
+    ASSERT_TRUE(windows.retouch->isVisible());
     open();
     ASSERT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(windows.retouch->isVisible()) << "the retouch window closes";
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), "Resize source image");
     EXPECT_EQ(boxes(), "800 600 100 100");

@@ -3,6 +3,7 @@
 #include "core/imaging/PictureFixtures.h"
 #include "imaging/MedianFilter.h"
 #include "imaging/NeighbourhoodFilters.h"
+#include "imaging/Parallel.h"
 #include "imaging/PixelAdjust.h"
 
 #include <gtest/gtest.h>
@@ -88,19 +89,22 @@ TEST(RetouchPicture, CallsEachPrimitiveWithItsArguments) {
 TEST(RetouchSource, GivesThePreviewChainsBytesInAnyBandSize) {
     const std::vector<RetouchSettings> settings = {Sliders(30, 20, -25, 3, 9), Sliders(-15, -50, 40, -5, 4),
                                                    Sliders(0, 0, 0, 0, 1), Sliders(0, 0, 0, 0, 6)};
-    for (auto [w, h] : {std::pair{41, 57}, std::pair{9, 3}, std::pair{1, 14}, std::pair{23, 1}}) {
+    for (auto [w, h] : {std::pair{41, 57}, std::pair{9, 3}, std::pair{1, 14}, std::pair{23, 1}, std::pair{12, 100}}) {
         const Bitmap source = RandomPicture(w, h, std::uint32_t(w * h), 6);
         for (const RetouchSettings& s : settings) {
             Bitmap expected = source;
             RetouchPicture(expected, s, kMeans);
-            for (long long band : {1LL, 3LL * w, 10LL * w, 1LL << 20}) {
-                TestContext t;
-                t.ctx.sourceMeans = kMeans;
-                Bitmap result;
-                ASSERT_TRUE(RetouchSource(source, result, s, t.ctx, band));
-                EXPECT_TRUE(SamePixels(result, expected))
-                    << w << "x" << h << " median " << s.simplification << ", bands of " << band << " pixels";
-            }
+            for (long long band : {1LL, 3LL * w, 10LL * w, 1LL << 20})
+                for (int threads : {1, 3}) {
+                    const ParallelScope scope(threads);
+                    TestContext t;
+                    t.ctx.sourceMeans = kMeans;
+                    Bitmap result;
+                    ASSERT_TRUE(RetouchSource(source, result, s, t.ctx, band));
+                    EXPECT_TRUE(SamePixels(result, expected)) << w << "x" << h << " median " << s.simplification
+                                                              << ", bands of " << band << " pixels, " << threads
+                                                              << " threads";
+                }
         }
     }
 }

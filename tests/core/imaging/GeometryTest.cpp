@@ -1,6 +1,7 @@
 #include "imaging/Geometry.h"
 
 #include "imaging/Error.h"
+#include "imaging/Parallel.h"
 #include "imaging/PixelMath.h"
 #include "PictureFixtures.h"
 
@@ -90,15 +91,19 @@ TEST(ResampleBilinear, TwoByTwoToFourByFour) {
 
 TEST(ResampleBilinear, MatchesTheFormula) {
     const std::pair<int, int> sizes[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {7, 3}, {40, 31}, {3, 100}};
-    const std::pair<int, int> targets[] = {{1, 1}, {4, 4}, {3, 9}, {13, 2}, {17, 23}, {250, 7}};
-    for (auto [sw, sh] : sizes) {
-        const Bitmap src = RandomPicture(sw, sh, std::uint32_t(sw * 3 + sh));
-        for (auto [dw, dh] : targets) {
-            if (dw == sw && dh == sh)
-                continue;
-            Bitmap dst(dw, dh);
-            ResampleBilinear(src, dst);
-            ASSERT_EQ(dst, ReferenceResample(src, dw, dh)) << SizeName(sw, sh) << " -> " << SizeName(dw, dh);
+    const std::pair<int, int> targets[] = {{1, 1}, {4, 4}, {3, 9}, {13, 2}, {17, 23}, {250, 7}, {9, 131}};
+    for (int threads : {1, 3}) {
+        const ParallelScope scope(threads); // the rows of the tallest target in bands
+        for (auto [sw, sh] : sizes) {
+            const Bitmap src = RandomPicture(sw, sh, std::uint32_t(sw * 3 + sh));
+            for (auto [dw, dh] : targets) {
+                if (dw == sw && dh == sh)
+                    continue;
+                Bitmap dst(dw, dh);
+                ResampleBilinear(src, dst);
+                ASSERT_EQ(dst, ReferenceResample(src, dw, dh))
+                    << SizeName(sw, sh) << " -> " << SizeName(dw, dh) << " on " << threads << " threads";
+            }
         }
     }
 }
