@@ -32,6 +32,7 @@ void ApplyLanguage(AppWindows& w, const LanguageList& texts) {
     apply(w.credits);
     apply(w.script);
     apply(w.manualBrush);
+    apply(w.styleOverview);
 }
 
 bool SwitchLanguage(AppWindows& w, const std::string& name) {
