@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -199,6 +200,17 @@ TEST_F(Languages, StyleRowsAreRebuiltFromTheirBaseRowInEveryLanguage) {
     const int lines[] = {65, 66, 67, 47, 200};
     for (int k = 0; k < kSlotCount; ++k)
         EXPECT_EQ(windows.drawingParameters->captionLabel(k)->text(), Q(russian[lines[k]])) << k;
+}
+
+// Qt's own buttons and dialogs speak the interface language where Qt has its texts.
+TEST_F(Languages, QtOwnButtonsFollowTheLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Franais1", "Annuler"}, {"Deutsch1", "Abbrechen"}, {"Greek1", "Cancel"}, {"N2", "Отмена"}, {"English1", "Cancel"}};
+    for (const auto& [item, cancel] : cases) {
+        choose(item);
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8(cancel)) << item;
+    }
 }
 
 TEST_F(Languages, StoredQuestionsAreAskedInTheLanguage) {
