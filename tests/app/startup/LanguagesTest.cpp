@@ -397,6 +397,7 @@ TEST_F(Languages, EveryLanguageReachesEveryMappedControl) {
         {"overview.save", [overview] { return TextOf(overview, "SaveSheetButton"); }},
         {"overview.close", [overview] { return TextOf(overview, "CloseOverviewButton"); }},
         {"overview.partial", [overview] { return TextOf(overview, "OverviewCaption"); }, true},
+        {"donation.button", [this] { return windows.donation->dollarPicture()->caption(); }},
     };
     ASSERT_TRUE(SpinUntil([this] { return !windows.drawingParameters->estimateLabel()->text().isEmpty(); }, 10000));
 
