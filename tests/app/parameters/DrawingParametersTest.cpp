@@ -403,9 +403,11 @@ TEST_F(DrawingParameters, DrawWhileAPreviewRunsStartsAfterItUnwinds) {
     useSource(Pattern(160, 120));
     showDialog();
     std::vector<std::string> events;
+    bool shownDuringRender = true;
     auto request = main->hooks().drawingRequest;
     main->hooks().drawingRequest = [&, request] {
         events.push_back(dialog->previewRunning() ? "render inside a preview" : "render");
+        shownDuringRender = dialog->isVisible();
         return request();
     };
     QObject::connect(dialog, &DrawingParametersDialog::previewFinished, dialog, [&] { events.push_back("preview done"); });
@@ -421,7 +423,8 @@ TEST_F(DrawingParameters, DrawWhileAPreviewRunsStartsAfterItUnwinds) {
     dialog->slider(0)->setValue(dialog->slider(0)->value() + 1);
     ASSERT_TRUE(IdleUntil([&] { return state().history.position() == position + 1; }));
     EXPECT_EQ(events, (std::vector<std::string>{"preview", "draw during preview", "preview done", "render"}));
-    EXPECT_FALSE(dialog->isVisible());
+    // Put away while the drawing is made (the idle moment after it may already have brought it back).
+    EXPECT_FALSE(shownDuringRender);
     EXPECT_EQ(state().history.snapshotName(kDrawingStep, state().history.drawingIndex()), "Pencil sketch 1");
     EXPECT_EQ(main->statusPanel()->styleLabel()->text(), "Pencil sketch 1   ");
     EXPECT_NE(state().drawing, state().source);
