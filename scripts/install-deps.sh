@@ -10,6 +10,8 @@ packages=(
   # The interface languages: DejaVu draws Latin, Greek, Cyrillic and Arabic, WenQuanYi Chinese.
   fonts-wqy-microhei
   qt6-base-dev qt6-base-dev-tools libqt6svg6
+  # Qt's own dialogs and message-box buttons in the interface language.
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   desktop-file-utils appstream shared-mime-info dpkg-dev

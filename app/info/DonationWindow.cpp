@@ -4,6 +4,7 @@
 #include "session/InfoTexts.h"
 #include "startup/AppWindows.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -36,6 +37,12 @@ DonationPicture::DonationPicture(const QString& name, const QString& symbol, con
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setToolTip(caption);
+}
+
+void DonationPicture::setCaption(const QString& caption) {
+    caption_ = caption;
+    setToolTip(caption);
+    update();
 }
 
 void DonationPicture::paintEvent(QPaintEvent*) {
@@ -92,9 +99,14 @@ void DonationPicture::paintEvent(QPaintEvent*) {
     // The invitation.
     QFont captionFont(QStringLiteral("DejaVu Sans"));
     captionFont.setBold(true);
-    captionFont.setPixelSize(16);
-    p.setFont(captionFont);
     const QRectF words(coin.right() + 6, face.top(), face.right() - coin.right() - 12, face.height());
+    // Smaller letters for a longer word, so that every language's fits.
+    for (int size = 16; size >= 10; --size) {
+        captionFont.setPixelSize(size);
+        if (QFontMetricsF(captionFont).horizontalAdvance(caption_) <= words.width())
+            break;
+    }
+    p.setFont(captionFont);
     p.setPen(QColor(255, 255, 255, 120));
     p.drawText(words.translated(0, 1), Qt::AlignCenter, caption_);
     p.setPen(QColor(0x3A, 0x24, 0x08));
@@ -192,6 +204,7 @@ void DonationWindow::applyLanguage(const LanguageList& texts) {
     button1_->setText(QString::fromStdString(texts[137]));
     for (int n = 0; n < kAmountCount; ++n)
         listBox2_->item(n)->setText(QString::fromStdString(texts[183 + n]));
+    image1_->setCaption(QString::fromStdString(texts.extra("donation.button")));
     followLanguage();
     if (isVisible())
         fitContents();

@@ -68,6 +68,8 @@ class DonationPicture : public QWidget {
 public:
     DonationPicture(const QString& name, const QString& symbol, const QString& caption, QWidget* parent);
     QSize sizeHint() const override { return {196, 62}; }
+    void setCaption(const QString& caption);
+    const QString& caption() const { return caption_; }
 
 Q_SIGNALS:
     void clicked();

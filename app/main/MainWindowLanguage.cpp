@@ -78,6 +78,8 @@ void MainWindow::applyLanguage(const LanguageList& texts) {
         panel1_->setIconHint(h.icon, text(h.line));
     if (auto* cropStart = findChild<QAction*>(QStringLiteral("CropStart")))
         cropStart->setText(text(28));
+    if (QAction* overview = action(QStringLiteral("Styleoverview1")))
+        overview->setText(QString::fromStdString(texts.extra("main.style_overview")));
 
     auto follow = [this](QMenu* menu, int index, const char* command) {
         const QList<QAction*> items = menu->actions();

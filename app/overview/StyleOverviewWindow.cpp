@@ -93,14 +93,16 @@ void StyleOverviewWindow::attach(AppWindows& windows) {
         w->wireCommand("Styleoverview1", [this] { open(); });
 }
 
-void StyleOverviewWindow::applyLanguage(const LanguageList&) {
-    // New texts, not in the language lists: English until they are added there.
-    setWindowTitle(tr("Style overview"));
-    save_->setText(tr("Save sheet\u2026"));
-    close_->setText(tr("Close"));
+void StyleOverviewWindow::applyLanguage(const LanguageList& texts) {
+    texts_ = texts;
+    setWindowTitle(text("overview.title"));
+    save_->setText(text("overview.save"));
+    close_->setText(text("overview.close"));
     showNames();
     showProgress();
 }
+
+QString StyleOverviewWindow::text(const char* key) const { return QString::fromStdString(texts_.extra(key)); }
 
 void StyleOverviewWindow::showNames() {
     QStringList names;
@@ -221,13 +223,11 @@ void StyleOverviewWindow::showProgress() {
     if (!caption_)
         return;
     if (running_)
-        caption_->setText(tr("Rendering every style at its defaults\u2026 %1 of %2").arg(tilesDone_).arg(kStyleCount));
+        caption_->setText(text("overview.rendering").arg(tilesDone_).arg(kStyleCount));
     else if (tilesDone_ == kStyleCount)
-        caption_->setText(tr("Every style at its defaults, on the %1 \u00d7 %1 pixels at the centre of the picture. "
-                             "Click a style to choose it.")
-                              .arg(kContactTileSize));
+        caption_->setText(text("overview.done").arg(kContactTileSize));
     else
-        caption_->setText(tr("%1 of %2 styles rendered.").arg(tilesDone_).arg(kStyleCount));
+        caption_->setText(text("overview.partial").arg(tilesDone_).arg(kStyleCount));
 }
 
 Bitmap StyleOverviewWindow::sheet() const { return ComposeContactSheet(tiles_, styleNames(), kContactTileSize); }
@@ -237,9 +237,9 @@ void StyleOverviewWindow::saveSheet() {
     if (!w || tilesDone_ != kStyleCount)
         return;
     MainState& s = w->state();
-    const QString name = QFileInfo(QString::fromStdString(s.pictureName)).completeBaseName() + tr(" - style overview.png");
+    const QString name = text("overview.file_name").arg(QFileInfo(QString::fromStdString(s.pictureName)).completeBaseName());
     const auto choice = w->dialogs().savePicture(this, QString::fromStdString(s.saveFolder), name,
-                                                 {tr("PNG picture (*.png)")}, QStringLiteral("png"));
+                                                 {text("overview.filter")}, QStringLiteral("png"));
     if (!choice || choice->path.isEmpty())
         return;
     const std::string path = WithPngExtension(choice->path.toStdString());

@@ -70,10 +70,12 @@ private:
     void joinWorker();
     void showProgress();
     void showNames();
+    QString text(const char* key) const; // a text of the interface language
     MainWindow* main() const;
     std::vector<std::string> styleNames() const;
 
     AppWindows* windows_ = nullptr;
+    LanguageList texts_;
     std::shared_ptr<Run> run_;
     std::thread worker_;
     unsigned generation_ = 0;

@@ -38,6 +38,9 @@ constexpr int kDesignMaximum[kSlotCount] = {255, 255, 100, 255, 255};
 constexpr int kDesignPosition[kSlotCount] = {25, 227, 89, 127, 127};
 
 constexpr int kFirstSliderTop = 66;
+// Captions get the room the longest translations need; the slider takes the rest up to the value.
+constexpr int kCaptionWidth = 184;
+constexpr int kSliderLeft = 12 + kCaptionWidth + 2;
 constexpr int kSliderPitch = 32;
 constexpr int kValueLeft = 428;
 constexpr int kMaxLeft = 459;
@@ -266,7 +269,7 @@ void DrawingParametersDialog::buildControls() {
 
 void DrawingParametersDialog::placeSliderRow(int k, int top) {
     auto* caption = new ClickLabel(QString::fromLatin1(kCaptionNames[k]), QString(), client_);
-    caption->setGeometry(12, top + 4, 146, 18);
+    caption->setGeometry(12, top + 4, kCaptionWidth, 18);
     caption->doubleClicked = [this, k] { captionDoubleClicked(k); };
     captions_[std::size_t(k)] = caption;
 
@@ -279,7 +282,7 @@ void DrawingParametersDialog::placeSliderRow(int k, int top) {
     s->setTickPosition(QSlider::TicksBelow);
     s->setTickInterval(5);
     s->setFocusPolicy(Qt::NoFocus);
-    s->setGeometry(160, top, 262, 26);
+    s->setGeometry(kSliderLeft, top, kValueLeft - 6 - kSliderLeft, 26);
     s->installEventFilter(this);
     connect(s, &QSlider::valueChanged, this, [this, k](int v) { sliderChanged(k, v); });
     sliders_[std::size_t(k)] = s;
@@ -293,7 +296,7 @@ void DrawingParametersDialog::placeSliderRow(int k, int top) {
 
 void DrawingParametersDialog::moveSliderRow(int k, int top) {
     captions_[std::size_t(k)]->move(12, top + 4);
-    sliders_[std::size_t(k)]->move(160, top);
+    sliders_[std::size_t(k)]->move(kSliderLeft, top);
     values_[std::size_t(k)]->move(kValueLeft, top + 4);
 }
 

@@ -163,6 +163,7 @@ private:
     // Timer1Timer and Timer2Timer.
     void renderPreview();
     void showEstimate(int style, double previewSeconds);
+    void showEstimateText(); // the estimate in the interface language
     void closeOrDraw();
     void showStyleControls(int style);
     void fitBrushButtons();
@@ -201,6 +202,8 @@ private:
     SliderCaptionTable captionTexts_;
     QString textureCaption_;  // "Texture", followed by the texture's number
     QString parameterFilter_; // the file dialogs' filter for .lhp files
+    std::string estimateSeconds_ = "about %1 s", estimateMinutes_ = "about %1 min";
+    double estimatedSeconds_ = -1; // the estimate shown, -1 before the first preview
 
     QWidget* client_ = nullptr;
     QMenuBar* menu_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include <algorithm>
@@ -66,6 +67,13 @@ void DrawingParametersDialog::applyLanguage(const LanguageList& texts) {
         if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
             a->setText(text(line));
     parameterFilter_ = DialogFilter(texts[114]);
+    if (auto* menu = findChild<QMenu*>(QStringLiteral("Parameters1")))
+        menu->setTitle(QString::fromStdString(texts.extra("parameters.menu")));
+    if (auto* a = findChild<QAction*>(QStringLiteral("Loadparametersfrompicture1")))
+        a->setText(QString::fromStdString(texts.extra("parameters.load_from_picture")));
+    estimateSeconds_ = texts.extra("parameters.estimate_seconds");
+    estimateMinutes_ = texts.extra("parameters.estimate_minutes");
+    showEstimateText();
 
     spSkinButton1_->setText(text(176));
     spSkinButton2_->setText(text(177));

@@ -159,7 +159,13 @@ void DrawingParametersDialog::showEstimate(int style, double previewSeconds) {
         return;
     const Bitmap& source = w->state().source;
     const double pixels = double(source.width()) * double(source.height());
-    estimate_->setText(QString::fromStdString(EstimateText(EstimateRenderSeconds(style, previewSpeed_.factor(), pixels))));
+    estimatedSeconds_ = EstimateRenderSeconds(style, previewSpeed_.factor(), pixels);
+    showEstimateText();
+}
+
+void DrawingParametersDialog::showEstimateText() {
+    if (estimatedSeconds_ >= 0)
+        estimate_->setText(QString::fromStdString(EstimateText(estimatedSeconds_, estimateSeconds_, estimateMinutes_)));
 }
 
 void DrawingParametersDialog::previewPressed(QPoint at) {

@@ -5,12 +5,37 @@
 #include "startup/AppWindows.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QTranslator>
+
+#include <memory>
 
 namespace limner::app {
 namespace {
 
 std::string Code(const QString& code) { return code.toStdString(); }
+
+// Qt's own texts (the buttons of message boxes, the file, colour, font and printer dialogs, the
+// names of keys in shortcuts) in the interface language where Qt has them, else in English.
+void UseQtTexts(std::string_view locale) {
+    // Qt would mirror every window for a right-to-left translation; only the main window reads
+    // right to left, and it says so itself.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(QString::fromLatin1(locale.data(), qsizetype(locale.size()))), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
+        installed = translator.release();
+}
 
 } // namespace
 
@@ -32,6 +57,7 @@ void ApplyLanguage(AppWindows& w, const LanguageList& texts) {
     apply(w.credits);
     apply(w.script);
     apply(w.manualBrush);
+    apply(w.styleOverview);
 }
 
 bool SwitchLanguage(AppWindows& w, const std::string& name) {
@@ -40,6 +66,7 @@ bool SwitchLanguage(AppWindows& w, const std::string& name) {
         return false;
     const LanguageList texts = BuiltinLanguageList(std::string(language->listName));
     w.main->state().languageName = name;
+    UseQtTexts(language->locale);
     ApplyLanguage(w, texts);
     if (QAction* item = w.main->action(QString::fromLatin1(language->menuItem.data(), language->menuItem.size())))
         item->setChecked(true);

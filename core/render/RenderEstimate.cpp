@@ -77,12 +77,16 @@ double PreviewSpeed::factor() const {
     return std::clamp(std::exp(trust * last.logRatio + (1 - trust) * sum / weights), kFastest, kSlowest);
 }
 
-std::string EstimateText(double seconds) {
+std::string EstimateText(double seconds, std::string_view secondsText, std::string_view minutesText) {
     if (!(seconds >= 0)) // not a number
         seconds = 0;
-    if (seconds >= 119.5)
-        return "about " + std::to_string(std::llround(seconds / 60)) + " min";
-    return "about " + std::to_string(std::max<long long>(1, std::llround(seconds))) + " s";
+    const bool minutes = seconds >= 119.5;
+    const std::string n = std::to_string(minutes ? std::llround(seconds / 60)
+                                                 : std::max<long long>(1, std::llround(seconds)));
+    std::string text(minutes ? minutesText : secondsText);
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, n);
+    return text;
 }
 
 } // namespace limner

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace limner {
 
@@ -51,7 +52,9 @@ private:
     std::deque<Sample> samples_;
 };
 
-// "about N s" (whole seconds, at least 1), "about N min" from two minutes.
-std::string EstimateText(double seconds);
+// "about N s" (whole seconds, at least 1), "about N min" from two minutes; a language gives its
+// own forms of the two, "%1" standing for N.
+std::string EstimateText(double seconds, std::string_view secondsText = "about %1 s",
+                         std::string_view minutesText = "about %1 min");
 
 } // namespace limner

@@ -16,6 +16,7 @@ struct InterfaceLanguage {
     std::string_view menuItem; // its item in the language menu
     std::string_view caption;  // the item's caption, the same in every language
     std::string_view listName; // its list under resources/languages ("Arabic")
+    std::string_view locale;   // its locale name ("ar", "zh_CN"), for the platform's own texts
 };
 
 constexpr int kInterfaceLanguageCount = 20;

@@ -423,7 +423,7 @@ TEST_F(DrawingParameters, DrawWhileAPreviewRunsStartsAfterItUnwinds) {
     dialog->slider(0)->setValue(dialog->slider(0)->value() + 1);
     ASSERT_TRUE(IdleUntil([&] { return state().history.position() == position + 1; }));
     EXPECT_EQ(events, (std::vector<std::string>{"preview", "draw during preview", "preview done", "render"}));
-    // (By now the idle moment after the render may already have brought it back.)
+    // Put away while the drawing is made (the idle moment after it may already have brought it back).
     EXPECT_FALSE(shownDuringRender);
     EXPECT_EQ(state().history.snapshotName(kDrawingStep, state().history.drawingIndex()), "Pencil sketch 1");
     EXPECT_EQ(main->statusPanel()->styleLabel()->text(), "Pencil sketch 1   ");

@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,15 @@ QString ItemOf(QWidget* window, const char* name, int index) {
     if (auto* m = qobject_cast<QMenu*>(o))
         return m->actions().value(index)->text();
     return QStringLiteral("<no list %1>").arg(QString::fromLatin1(name));
+}
+
+// Whether a text is a pattern ("%1 of %2 styles rendered.") with numbers put in.
+bool FitsPattern(const QString& shown, const QString& pattern) {
+    QStringList pieces;
+    for (const QString& piece : pattern.split(QRegularExpression(QStringLiteral("%[12]"))))
+        pieces << QRegularExpression::escape(piece);
+    const QString expression = pieces.join(QStringLiteral("\\d+"));
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression)).match(shown).hasMatch();
 }
 
 // One place where a text of the list shows; `prefix`: the control shows more after it.
@@ -189,6 +200,17 @@ TEST_F(Languages, StyleRowsAreRebuiltFromTheirBaseRowInEveryLanguage) {
     const int lines[] = {65, 66, 67, 47, 200};
     for (int k = 0; k < kSlotCount; ++k)
         EXPECT_EQ(windows.drawingParameters->captionLabel(k)->text(), Q(russian[lines[k]])) << k;
+}
+
+// Qt's own buttons and dialogs speak the interface language where Qt has its texts.
+TEST_F(Languages, QtOwnButtonsFollowTheLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Franais1", "Annuler"}, {"Deutsch1", "Abbrechen"}, {"Greek1", "Cancel"}, {"N2", "Отмена"}, {"English1", "Cancel"}};
+    for (const auto& [item, cancel] : cases) {
+        choose(item);
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8(cancel)) << item;
+    }
 }
 
 TEST_F(Languages, StoredQuestionsAreAskedInTheLanguage) {
@@ -358,6 +380,27 @@ TEST_F(Languages, EveryLanguageReachesEveryMappedControl) {
         text(script, name, line);
     checks.push_back({QStringLiteral("script cell 0, 0"), 226, [this] { return Q(windows.script->table().cell(0, 0)); }});
 
+    // Commands and windows whose texts are kept by key, the overview's caption and the estimate
+    // beside "Draw!" (a pattern around the number) included.
+    QWidget* overview = windows.styleOverview.get();
+    struct Keyed {
+        const char* key;
+        std::function<QString()> text;
+        bool pattern = false;
+    };
+    const std::vector<Keyed> keyed = {
+        {"parameters.menu", [parameters] { return parameters->findChild<QMenu*>(QStringLiteral("Parameters1"))->title(); }},
+        {"parameters.load_from_picture", [parameters] { return TextOf(parameters, "Loadparametersfrompicture1"); }},
+        {"parameters.estimate_seconds", [this] { return windows.drawingParameters->estimateLabel()->text(); }, true},
+        {"main.style_overview", [this] { return caption("Styleoverview1"); }},
+        {"overview.title", [overview] { return overview->windowTitle(); }},
+        {"overview.save", [overview] { return TextOf(overview, "SaveSheetButton"); }},
+        {"overview.close", [overview] { return TextOf(overview, "CloseOverviewButton"); }},
+        {"overview.partial", [overview] { return TextOf(overview, "OverviewCaption"); }, true},
+        {"donation.button", [this] { return windows.donation->dollarPicture()->caption(); }},
+    };
+    ASSERT_TRUE(SpinUntil([this] { return !windows.drawingParameters->estimateLabel()->text().isEmpty(); }, 10000));
+
     const LanguageList& english = EnglishLanguageList();
     // Round the menu, ending in English again.
     std::vector<const InterfaceLanguage*> order;
@@ -381,6 +424,17 @@ TEST_F(Languages, EveryLanguageReachesEveryMappedControl) {
         }
         if (l->name != "English")
             EXPECT_GT(differing, int(checks.size()) / 2) << l->name; // the list really is another language
+        for (const Keyed& k : keyed) {
+            const QString expected = Q(texts.extra(k.key));
+            const QString shown = k.text();
+            if (k.pattern)
+                EXPECT_TRUE(FitsPattern(shown, expected) ||
+                            (std::string_view(k.key) == "parameters.estimate_seconds" &&
+                             FitsPattern(shown, Q(texts.extra("parameters.estimate_minutes")))))
+                    << l->name << ": " << k.key << " shows " << shown.toStdString();
+            else
+                EXPECT_EQ(shown, expected) << l->name << ": " << k.key;
+        }
     }
 }
 

@@ -66,4 +66,7 @@ TEST(RenderEstimate, TextInWholeSecondsThenMinutes) {
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(EstimateText(seconds), text) << seconds;
+    // In a language's own words, the number where its "%1" stands.
+    EXPECT_EQ(EstimateText(1.6, "约 %1 秒", "约 %1 分钟"), "约 2 秒");
+    EXPECT_EQ(EstimateText(1000, "kb. %1 mp", "kb. %1 perc"), "kb. 17 perc");
 }

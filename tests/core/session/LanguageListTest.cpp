@@ -1,8 +1,12 @@
 #include "session/LanguageList.h"
 
 #include "imaging/Error.h"
+#include "session/Languages.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace limner {
 namespace {
@@ -54,6 +58,38 @@ TEST(LanguageList, EveryTranslationKeepsTheEnglishLayout) {
         EXPECT_TRUE(list[87].ends_with('1')) << name;
         EXPECT_TRUE(list[114].ends_with("(*.lhp)|*.lhp")) << name;
     }
+}
+
+// The texts kept by key: every language has each English key and no other, with the same "%1"
+// and "%2" the code fills in; a key a list lacks reads in English.
+TEST(LanguageList, EveryTranslationHasTheKeyedTextsOfEnglish) {
+    const LanguageList& english = EnglishLanguageList();
+    ASSERT_FALSE(english.extras.empty());
+    EXPECT_EQ(english.extra("overview.close"), "Close");
+    EXPECT_EQ(english.extra("no.such.key"), "");
+    const auto markers = [](const std::string& s) {
+        std::vector<std::string> found;
+        for (std::size_t at = s.find('%'); at != std::string::npos; at = s.find('%', at + 1))
+            found.push_back(s.substr(at, 2));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const InterfaceLanguage& l : InterfaceLanguages()) {
+        const LanguageList list = BuiltinLanguageList(std::string(l.listName));
+        std::vector<std::string> keys;
+        for (const auto& [key, text] : list.extras) {
+            keys.push_back(key);
+            SCOPED_TRACE(std::string(l.name) + " " + key);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(markers(text), markers(english.extra(key)));
+        }
+        std::vector<std::string> englishKeys;
+        for (const auto& entry : english.extras)
+            englishKeys.push_back(entry.first);
+        EXPECT_EQ(keys, englishKeys) << l.name;
+    }
+    LanguageList bare;
+    EXPECT_EQ(bare.extra("overview.close"), "Close");
 }
 
 TEST(LanguageList, UnknownListIsAnError) { EXPECT_THROW(BuiltinLanguageList("Klingon"), Error); }
