@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 namespace limner::app {
 
@@ -68,6 +69,15 @@ FileDialogMemory& Memory() {
 int ExecOnTop(QDialog& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.setWindowModality(Qt::ApplicationModal);
+    // It belongs to the window the user is working in: a window manager that keeps new windows
+    // from stealing the focus puts them below the focused window unless they belong to it, so a
+    // Save dialog asked for from the parameters dialog would open hidden behind it. The widget
+    // parent stays, so the dialog still comes up centred over the window that asked.
+    if (QWidget* active = QApplication::activeWindow(); active && active != &dialog && active->windowHandle()) {
+        dialog.winId();
+        if (QWindow* handle = dialog.windowHandle())
+            handle->setTransientParent(active->windowHandle());
+    }
     QTimer::singleShot(0, &dialog, [&dialog] {
         dialog.raise();
         dialog.activateWindow();

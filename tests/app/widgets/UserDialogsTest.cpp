@@ -1,5 +1,7 @@
 // The program's modal dialogs come up above its other windows (the parameters dialog stays on
-// top of the main window) and take the focus.
+// top of the main window) and take the focus. Each belongs to the window the user was in: a
+// window manager that keeps new windows from stealing the focus stacks them below the focused
+// window otherwise, and a Save dialog asked for from the parameters dialog opened behind it.
 #include "widgets/UserDialogs.h"
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@ struct Seen {
     bool onTop = false;
     bool modal = false;
     bool active = false;
+    bool ownedByActive = false;
 };
 
 // Runs `ask` while a stay-on-top window is active, looks at the modal dialog it opens, and closes it.
@@ -46,6 +50,7 @@ Seen WhileOnTopWindowShown(const std::function<void(QWidget* parent)>& ask) {
         seen.onTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         seen.modal = modal->windowModality() == Qt::ApplicationModal;
         seen.active = QApplication::activeWindow() == modal;
+        seen.ownedByActive = modal->windowHandle() && modal->windowHandle()->transientParent() == onTop.windowHandle();
         if (auto* d = qobject_cast<QDialog*>(modal))
             d->reject();
         poll.stop();
@@ -76,6 +81,7 @@ TEST(UserDialogs, ModalDialogsComeUpAboveEveryWindowWithTheFocus) {
         EXPECT_TRUE(seen.onTop) << "dialog " << n;
         EXPECT_TRUE(seen.modal) << "dialog " << n;
         EXPECT_TRUE(seen.active) << "dialog " << n;
+        EXPECT_TRUE(seen.ownedByActive) << "dialog " << n;
         ++n;
     }
 }
