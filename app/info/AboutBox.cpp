@@ -30,6 +30,8 @@ QLabel* NamedLabel(const char* name, QWidget* parent) {
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
     setWindowModality(Qt::ApplicationModal);
+    // Modal: above the tool windows that stay on top of the main window, or it could open behind them.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     cylinder_ = new RotatingCylinder(this);
     title_ = NamedLabel("Title", this);
     title_->setText(QStringLiteral("Limnerhaven"));

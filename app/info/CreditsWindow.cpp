@@ -20,6 +20,8 @@ constexpr int kCreditLines[CreditsWindow::kLineCount] = {172, 178, 179, 170, 171
 CreditsWindow::CreditsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form12"));
     setWindowModality(Qt::ApplicationModal);
+    // Modal: above the tool windows that stay on top of the main window, or it could open behind them.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* banner = new QLabel(this);
     banner->setObjectName(QStringLiteral("Image1"));
     banner->setPixmap(QPixmap::fromImage(SplashBanner()));

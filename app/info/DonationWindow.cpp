@@ -142,6 +142,8 @@ void DonationPicture::leaveEvent(QEvent*) {
 DonationWindow::DonationWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form8"));
     setWindowModality(Qt::ApplicationModal);
+    // Modal: above the tool windows that stay on top of the main window, or it could open behind them.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     memo2_ = new QLabel(this);
     memo2_->setObjectName(QStringLiteral("Memo2"));
     memo2_->setWordWrap(true);

@@ -14,6 +14,8 @@ namespace limner::app {
 LicenceWindow::LicenceWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Copyright"));
     setWindowModality(Qt::ApplicationModal);
+    // Modal: above the tool windows that stay on top of the main window, or it could open behind them.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("Memo1"));
     text_->setReadOnly(true);

@@ -1,7 +1,9 @@
+// The main window: its client area and layout, the pictures and their sizes, the history
+// commands, the other windows as commands need them, the window style, the keys it sees first,
+// the mouse on the panes, drops, and its start-up stages (first showing, first activation, first
+// idle moment, fade-in) and closing. The menus, the render and the texts live beside it.
 #include "main/MainWindow.h"
 
-#include "automation/Recipe.h"
-#include "imaging/Parallel.h"
 #include "imaging/StrokeAngleTable.h"
 #include "main/CropController.h"
 #include "main/MainLayout.h"
@@ -10,12 +12,10 @@
 #include "main/ViewController.h"
 #include "main/WebLinks.h"
 #include "platform/QtPictures.h"
-#include "render/RenderDriver.h"
 #include "resources/BuiltinPictures.h"
 #include "session/History.h"
 #include "session/ZoomMath.h"
 #include "startup/AppWindows.h"
-#include "styles/Chains.h"
 #include "widgets/IntervalTimer.h"
 #include "widgets/PicturePane.h"
 #include "widgets/SplitterBar.h"
@@ -24,30 +24,25 @@
 #include "widgets/UserDialogs.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QWheelEvent>
-#include <QDropEvent>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QUrl>
-#include <QProgressBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
 
-#include <algorithm>
 #include <memory>
 
 namespace limner::app {
@@ -262,88 +257,6 @@ void MainWindow::showHistoryStep(const HistoryStep& step) {
     requestPreview({.centre = true, .copyCorner = true, .timerMs = 500});
 }
 
-bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string& styleName) {
-    // The render stamps the text itself: the dialog's live text goes, and the dialog with it.
-    if (settings.addText)
-        closeTextDialog();
-    state_.savedZoom = view_->zoom();
-    popupsEnabled_ = false;
-    renderState_.busy = true;
-    view_->naturalSize();
-    view_->setZoom(100);
-    bool finished = false;
-    QString failure;
-    // The recipe saved with the drawing: the settings and where the generator starts.
-    if (nextRenderSeed_)
-        rng_.setSeed(*nextRenderSeed_);
-    nextRenderSeed_.reset();
-    const std::uint32_t seed = rng_.restartWatch();
-    state_.drawingRecipe = FormatRecipe(settings, seed);
-    try {
-        // Some styles are centred by the finishing step instead.
-        if (ChainOf(settings.style).centreFirst)
-            CenterImages();
-        RenderContext ctx = makeRenderContext(settings);
-        finished = RenderFullSize(state_.source, state_.drawing, ctx);
-        if (!rng_.usedStart())
-            state_.drawingRecipe = FormatRecipe(settings, std::nullopt);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        progressEnded();
-    }
-    renderState_.busy = false;
-    endPartial();
-    recordSizes();
-    view_->naturalSize();
-    view_->applyZoom(state_.savedZoom);
-    CenterImages();
-    view_->repaintPanes();
-    state_.drawingIsSource = false;
-    state_.drawingStyleName = styleName;
-    try {
-        saveToHistory(kDrawingStep);
-    } catch (const std::exception& e) {
-        if (failure.isEmpty())
-            failure = QString::fromUtf8(e.what());
-    }
-    popupsEnabled_ = true;
-    panel2_->setStyleName(QString::fromStdString(styleName));
-    if (finished && !batchVisible())
-        state_.showDialogOnIdle = true;
-    if (!failure.isEmpty()) {
-        dialogs_->showError(this, failure);
-        return false;
-    }
-    return finished;
-}
-
-void MainWindow::startRenderTimer(int ms) { timer1_->setInterval(ms); }
-
-void MainWindow::Timer1Timer() {
-    // A cancelled preview or render is still unwinding: try again at the next tick.
-    if (renderState_.cancelRequested || renderState_.busyStyle != 0)
-        return;
-    timer1_->stop();
-    drawNow();
-}
-
-bool MainWindow::drawNow() {
-    if (!hooks_.drawingRequest)
-        return false;
-    const DrawingRequest request = hooks_.drawingRequest();
-    try {
-        (void)FullSizeMethodOf(request.settings.style); // a style not built yet says so before anything changes
-    } catch (const std::exception& e) {
-        dialogs_->showError(this, QString::fromUtf8(e.what()));
-        return false;
-    }
-    const bool finished = renderFullSize(request.settings, request.styleName);
-    // Cartoon 2 brings the dialog back even after a stop.
-    if (request.settings.style == 18 && !batchVisible())
-        state_.showDialogOnIdle = true;
-    return finished;
-}
-
 bool MainWindow::picturesStill() const { return idle_->renderDepth() == 0 && !state_.cropDragging; }
 
 void MainWindow::closeManualBrush() {
@@ -429,105 +342,7 @@ void MainWindow::keepToolWindowsOnTop() {
         KeepOnTop(window);
 }
 
-RenderContext MainWindow::makeRenderContext(const StyleSettings& settings) {
-    RenderContext ctx(settings, rng_, renderState_);
-    ctx.pictures = &BuiltinPictures::instance();
-    ctx.sourceMeans = {state_.sourceChannelMeans[0], state_.sourceChannelMeans[1], state_.sourceChannelMeans[2]};
-    ctx.progress.started = [this] { progressStarted(); };
-    ctx.progress.changed = [this](int percent) { progressChanged(percent); };
-    ctx.progress.ended = [this] { progressEnded(); };
-    // Events at most every 10 ms: check points come every row, far more often than anyone can
-    // press a key, and every round of the event loop costs time of its own.
-    auto lastYield = std::make_shared<QElapsedTimer>();
-    ctx.yield = [this, lastYield] {
-        if (lastYield->isValid() && lastYield->elapsed() < 10)
-            return;
-        IdleWatcher::RenderScope scope(*idle_);
-        QCoreApplication::processEvents();
-        lastYield->start();
-    };
-    ctx.yieldInterval = kFrameYieldInterval;
-    ctx.threads = HardwareThreads();
-    // In the manual brush's mode the pane keeps the drawing that the next stroke starts from.
-    ctx.showPartial = [this](const Bitmap& b) { if (!state_.manualBrushMode) showPartial(b); };
-    ctx.showDialog = [this] {
-        if (!state_.manualBrushMode && !batchVisible())
-            showParameters();
-    };
-    return ctx;
-}
-
-void MainWindow::showPartial(const Bitmap& picture) {
-    // A copy of a large picture costs a few milliseconds: the same picture is shown again a few
-    // times a second, which is plenty to follow a render; a new one (the next step) at once.
-    constexpr int kRefreshMs = 100;
-    if (partialShown_ && &picture == partialSource_ && partialClock_.elapsed() < kRefreshMs)
-        return;
-    partialClock_.start();
-    partialSource_ = &picture;
-    if (partial_.width() == picture.width() && partial_.height() == picture.height())
-        std::copy_n(picture.data(), picture.stride() * std::size_t(picture.height()), partial_.data());
-    else
-        partial_ = picture;
-    partialShown_ = true;
-    scrollBox2_->picture()->showInstead(&partial_);
-}
-
-void MainWindow::endPartial() {
-    if (!partialShown_)
-        return;
-    partialShown_ = false;
-    partialSource_ = nullptr;
-    scrollBox2_->picture()->showInstead(nullptr);
-    partial_ = Bitmap();
-}
-
-const Bitmap& MainWindow::shownDrawing() const { return partialShown_ ? partial_ : state_.drawing; }
-
-void MainWindow::showMenu(QMenuBar* menu) {
-    if (menus_->currentWidget() == menu)
-        return;
-    menus_->setCurrentWidget(menu);
-    menuWidget()->repaint(); // the frame is redrawn at once, not when the render ends
-}
-
-void MainWindow::progressStarted() {
-    panel2_->showProgress();
-    showMenu(mainMenu2_);
-}
-
-void MainWindow::progressChanged(int percent) {
-    // Check points come far more often than the percentage moves.
-    if (panel2_->progressBar()->isVisible() && panel2_->progressBar()->value() == std::clamp(percent, 0, 100))
-        return;
-    panel2_->setProgress(percent);
-    if (state_.taskbarProgressAvailable)
-        taskbar_.setPercent(panel2_->progressBar()->value());
-}
-
-void MainWindow::progressEnded() {
-    endPartial();
-    panel2_->hideProgress();
-    panel2_->repaint(); // the render is seen to be over at once, not after the history's encoding
-    showMenu(mainMenu1_);
-    if (state_.taskbarProgressAvailable)
-        taskbar_.clear();
-}
-
 bool MainWindow::batchVisible() const { return windows_ && windows_->batch && windows_->batch->isVisible(); }
-
-void MainWindow::askToStop(bool fromMenu) {
-    if (batchVisible())
-        return; // the batch window has its own stop
-    const QString caption = action(QStringLiteral("Canceloperation1"))->text();
-    if (!hooks_.confirm || !hooks_.confirm(caption, QString::fromStdString(texts_[168])))
-        return;
-    renderState_.cancelRequested = true;
-    if (fromMenu && hooks_.stopBatchAfterFile)
-        hooks_.stopBatchAfterFile();
-    if (windows_ && windows_->drawingParameters)
-        windows_->drawingParameters->show();
-}
 
 bool MainWindow::keyPreview(QKeyEvent* key) {
     const bool keypad = key->modifiers() & Qt::KeypadModifier;

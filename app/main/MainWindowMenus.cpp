@@ -1,3 +1,6 @@
+// The main window's commands: the two menu bars (the main one and the render menu), the tool
+// bar's icons tied to the menu commands, the command boundary that shows a command's error, the
+// commands the window wires itself and the two panes' pop-up menus.
 #include "main/MainWindow.h"
 
 #include "main/CropController.h"

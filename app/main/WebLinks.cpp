@@ -3,6 +3,7 @@
 #include "main/MainWindow.h"
 #include "session/LanguageList.h"
 #include "session/SmallFiles.h"
+#include "widgets/StatusPanel.h"
 #include "widgets/UserDialogs.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,11 @@ bool WebLinks::open(const QString& address) {
     // Only web pages: a settings file must not make us open anything else.
     if (!IsHttpAddress(address.toStdString()) || !url.isValid())
         return false;
-    return opener_ && opener_(url);
+    if (opener_ && opener_(url))
+        return true;
+    // Without a browser the command would otherwise seem to do nothing at all.
+    main_.statusPanel()->showNotice(tr("No web browser could be started for %1").arg(address));
+    return false;
 }
 
 void WebLinks::openHomePage() { open(QString::fromStdString(settings_.site)); }

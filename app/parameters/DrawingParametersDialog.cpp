@@ -1,3 +1,8 @@
+// The drawing-parameters dialog's behaviour: how it attaches to the other windows, the settings
+// it hands to a render, the style list and the sliders (values, MAX, captions reset by a double
+// click), the finishing options and their dialogs, "Draw!" and Enter, the keys it passes on, and
+// where it comes up. The controls are built in DrawingParametersControls.cpp, the preview runs
+// in DrawingParametersPreview.cpp and the file commands in DrawingParametersFiles.cpp.
 #include "parameters/DrawingParametersDialog.h"
 
 #include "imaging/RenderContext.h"

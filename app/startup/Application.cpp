@@ -1,8 +1,8 @@
 #include "startup/Application.h"
 
+#include "automation/CommandLine.h"
 #include "main/SettingsBinding.h"
 #include "main/WebLinks.h"
-#include "session/CommandLine.h"
 #include "startup/AppWindows.h"
 #include "startup/SplashWindow.h"
 #include "startup/StartUp.h"

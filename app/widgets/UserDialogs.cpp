@@ -9,12 +9,15 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 namespace limner::app {
 
@@ -63,11 +66,51 @@ FileDialogMemory& Memory() {
     return memory;
 }
 
+// The program's windows in the order the user last worked in them, the latest last. A question
+// asked right after another dialog closed comes up before the focus has gone back anywhere.
+QList<QPointer<QWindow>>& RecentWindows() {
+    static QList<QPointer<QWindow>> windows;
+    static const bool tracking = [] {
+        if (QWindow* focus = QGuiApplication::focusWindow())
+            windows.append(focus);
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
+            if (!window || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+                return;
+            windows.removeAll(window);
+            windows.removeAll(nullptr);
+            windows.append(window);
+        });
+        return true;
+    }();
+    (void)tracking;
+    return windows;
+}
+
+// The window the user is working in: the active one, else the last one still on screen.
+QWindow* WorkingWindow(const QDialog& dialog) {
+    const QList<QPointer<QWindow>>& recent = RecentWindows();
+    for (auto it = recent.crbegin(); it != recent.crend(); ++it) {
+        QWindow* window = *it;
+        if (window && window->isVisible() && window != dialog.windowHandle())
+            return window;
+    }
+    return nullptr;
+}
+
 // A modal dialog shown above every other window of the program (the parameters dialog stays on
 // top of the main window) and given the focus.
 int ExecOnTop(QDialog& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.setWindowModality(Qt::ApplicationModal);
+    // It belongs to the window the user is working in: a window manager that keeps new windows
+    // from stealing the focus puts them below the focused window unless they belong to it, so a
+    // Save dialog asked for from the parameters dialog would open hidden behind it. The widget
+    // parent stays, so the dialog still comes up centred over the window that asked.
+    if (QWindow* owner = WorkingWindow(dialog)) {
+        dialog.winId();
+        if (QWindow* handle = dialog.windowHandle())
+            handle->setTransientParent(owner);
+    }
     QTimer::singleShot(0, &dialog, [&dialog] {
         dialog.raise();
         dialog.activateWindow();

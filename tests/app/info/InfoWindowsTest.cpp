@@ -53,7 +53,8 @@ protected:
         Mouse(target, QEvent::MouseButtonPress, centre);
         Mouse(target, QEvent::MouseButtonRelease, centre);
     }
-    // Busy blocks the command, else the window comes up modal.
+    // Busy blocks the command, else the window comes up modal, above the windows that stay on top
+    // of the main window (the parameters dialog would hide it otherwise).
     void expectModalCommand(const char* command, QWidget* window) {
         main->renderState().busy = true;
         trigger(command);
@@ -62,6 +63,7 @@ protected:
         trigger(command);
         EXPECT_TRUE(window->isVisible()) << command;
         EXPECT_EQ(window->windowModality(), Qt::ApplicationModal) << command;
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint) << command;
     }
 };
 
@@ -92,6 +94,7 @@ TEST_F(InfoWindows, AboutBoxTurnsItsCylinderAndShowsTheLicence) {
     about.showLicence(false);
     LicenceWindow* licence = about.licenceWindow();
     EXPECT_TRUE(licence->isVisible());
+    EXPECT_TRUE(licence->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(licence->text().startsWith("MIT License"));
     EXPECT_TRUE(licence->text().contains("Permission is hereby granted, free of charge"));
     child<QPushButton>(licence, "Button2")->click();

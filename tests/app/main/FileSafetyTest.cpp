@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIcon>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,10 @@ TEST_F(FileSafety, FileDialogsTellTypesByNameAndNeverReadWhileBrowsing) {
     EXPECT_EQ(icons->type(QFileInfo(dir.path())), "Folder");
 
     Watchdog watchdog(60);
+    // As on a desktop: with an icon theme, Qt's own provider reads files to choose their icons, and
+    // blocks for good on /proc/kmsg.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("hicolor"));
     {
         std::unique_ptr<QFileDialog> dialog = MakeFileDialog(nullptr, dir.path());
         EXPECT_EQ(dialog->iconProvider(), icons);
@@ -116,4 +121,5 @@ TEST_F(FileSafety, FileDialogsTellTypesByNameAndNeverReadWhileBrowsing) {
         EXPECT_EQ(model->data(model->index(picture).siblingAtColumn(2)).toString(), "File");
         dialog->reject();
     } // the dialog's folder watcher thread ends here too
+    QIcon::setThemeName(theme);
 }

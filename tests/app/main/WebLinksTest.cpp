@@ -1,8 +1,10 @@
 #include "main/WebLinks.h"
 
 #include "app/main/WindowTestSupport.h"
+#include "widgets/StatusPanel.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -152,6 +154,13 @@ TEST_F(WebLinksTest, OnlineHelpAsksFirst) {
     w.trigger("Aideenligne1");
     w.window.renderState().busy = false;
     EXPECT_EQ(w.dialogs->questions.size(), 2);
+
+    // Without a browser the status bar says so instead of nothing happening.
+    web().setUrlOpener([](const QUrl&) { return false; });
+    w.dialogs->questionAnswers = {true};
+    w.trigger("Aideenligne1");
+    EXPECT_EQ(w.window.statusPanel()->infoLabel()->text(),
+              "No web browser could be started for " + page("/limnerhaven-help/"));
 
     // Only web pages are ever opened.
     WebSettings odd = web().settings();

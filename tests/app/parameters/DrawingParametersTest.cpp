@@ -1,4 +1,5 @@
 #include "app/main/AllWindowsTest.h"
+#include "automation/CommandLine.h"
 #include "automation/Recipe.h"
 #include "main/PictureExporter.h"
 #include "main/PictureLoader.h"
@@ -8,7 +9,6 @@
 #include "parameters/StyleCatalogue.h"
 #include "parameters/StyleListBox.h"
 #include "parameters/Textures.h"
-#include "session/CommandLine.h"
 #include "session/History.h"
 #include "widgets/IntervalTimer.h"
 #include "widgets/PicturePane.h"

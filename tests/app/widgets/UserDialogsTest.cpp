@@ -1,5 +1,7 @@
 // The program's modal dialogs come up above its other windows (the parameters dialog stays on
-// top of the main window) and take the focus.
+// top of the main window) and take the focus. Each belongs to the window the user was in: a
+// window manager that keeps new windows from stealing the focus stacks them below the focused
+// window otherwise, and a Save dialog asked for from the parameters dialog opened behind it.
 #include "widgets/UserDialogs.h"
 
 #include <QApplication>
@@ -7,24 +9,27 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace limner::app;
 
 namespace {
 
 struct Seen {
-    bool found = false;
     bool onTop = false;
     bool modal = false;
     bool active = false;
+    bool ownedByActive = false;
 };
 
-// Runs `ask` while a stay-on-top window is active, looks at the modal dialog it opens, and closes it.
-Seen WhileOnTopWindowShown(const std::function<void(QWidget* parent)>& ask) {
+// Runs `ask` while a stay-on-top window is active, looks at each modal dialog it opens, and
+// closes it.
+std::vector<Seen> WhileOnTopWindowShown(const std::function<void(QWidget* parent)>& ask) {
     QWidget owner;
     owner.show();
     QWidget onTop(&owner, Qt::Window | Qt::WindowStaysOnTopHint);
@@ -32,7 +37,7 @@ Seen WhileOnTopWindowShown(const std::function<void(QWidget* parent)>& ask) {
     onTop.activateWindow();
     QApplication::processEvents();
 
-    Seen seen;
+    std::vector<Seen> seen;
     int polls = 0;
     QTimer poll;
     poll.setInterval(10);
@@ -42,13 +47,15 @@ Seen WhileOnTopWindowShown(const std::function<void(QWidget* parent)>& ask) {
             return;
         if (QApplication::activeWindow() != modal && ++polls < 200)
             return; // the activation is on its way
-        seen.found = true;
-        seen.onTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        seen.modal = modal->windowModality() == Qt::ApplicationModal;
-        seen.active = QApplication::activeWindow() == modal;
+        polls = 0;
+        Seen s;
+        s.onTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        s.modal = modal->windowModality() == Qt::ApplicationModal;
+        s.active = QApplication::activeWindow() == modal;
+        s.ownedByActive = modal->windowHandle() && modal->windowHandle()->transientParent() == onTop.windowHandle();
+        seen.push_back(s);
         if (auto* d = qobject_cast<QDialog*>(modal))
             d->reject();
-        poll.stop();
     });
     poll.start();
     ask(&owner);
@@ -71,11 +78,22 @@ TEST(UserDialogs, ModalDialogsComeUpAboveEveryWindowWithTheFocus) {
     };
     int n = 0;
     for (const auto& ask : asks) {
-        const Seen seen = WhileOnTopWindowShown(ask);
-        EXPECT_TRUE(seen.found) << "dialog " << n;
-        EXPECT_TRUE(seen.onTop) << "dialog " << n;
-        EXPECT_TRUE(seen.modal) << "dialog " << n;
-        EXPECT_TRUE(seen.active) << "dialog " << n;
+        const std::vector<Seen> seen = WhileOnTopWindowShown(ask);
+        ASSERT_EQ(seen.size(), 1u) << "dialog " << n;
+        EXPECT_TRUE(seen[0].onTop) << "dialog " << n;
+        EXPECT_TRUE(seen[0].modal) << "dialog " << n;
+        EXPECT_TRUE(seen[0].active) << "dialog " << n;
+        EXPECT_TRUE(seen[0].ownedByActive) << "dialog " << n;
         ++n;
     }
+
+    // A question asked as soon as the file dialog closed (the overwrite question), before the
+    // focus is back anywhere, still belongs to the window the user was in.
+    const std::vector<Seen> seen = WhileOnTopWindowShown([&](QWidget* p) {
+        dialogs.savePicture(p, dir.path(), QStringLiteral("a.jpg"), {QStringLiteral("JPG (*.jpg)")}, QStringLiteral("jpg"));
+        dialogs.askOkCancel(p, QStringLiteral("Limnerhaven"), QStringLiteral("Overwrite?"), QMessageBox::Warning);
+    });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[1].active);
+    EXPECT_TRUE(seen[1].ownedByActive);
 }

@@ -1,7 +1,7 @@
 // The finishing step with the picture frames, the triptych and the text, through the render
 // driver and the command line.
 
-#include "session/CommandLine.h"
+#include "automation/CommandLine.h"
 #include "render/RenderDriver.h"
 
 #include "core/imaging/PictureFixtures.h"

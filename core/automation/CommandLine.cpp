@@ -1,4 +1,4 @@
-#include "session/CommandLine.h"
+#include "automation/CommandLine.h"
 
 #include "automation/CommandBatch.h"
 #include "automation/Recipe.h"
