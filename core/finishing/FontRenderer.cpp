@@ -27,8 +27,9 @@ namespace {
 
 constexpr const char* kDefaultFamily = "DejaVu Sans";
 // Font lists spell them in capitals too ("Serif", "Sans Serif", "Monospace").
-constexpr std::array<std::string_view, 9> kGenericFamilies{"sans-serif", "sans serif", "sans",    "serif",    "monospace",
-                                                           "mono",       "cursive",    "fantasy", "system-ui"};
+constexpr std::array<std::string_view, 9> kGenericFamilies{"sans-serif", "sans serif", "sans",   "serif",
+                                                           "monospace",  "mono",       "cursive", "fantasy",
+                                                           "system-ui"};
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
