@@ -7,6 +7,8 @@ packages=(
   build-essential cmake pkg-config
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  # The text tests choose faces a font list shows within a family: condensed, light and demibold.
+  fonts-dejavu-extra fonts-urw-base35
   # The interface languages: DejaVu draws Latin, Greek, Cyrillic and Arabic, WenQuanYi Chinese.
   fonts-wqy-microhei
   qt6-base-dev qt6-base-dev-tools libqt6svg6

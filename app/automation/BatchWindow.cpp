@@ -352,7 +352,10 @@ bool BatchWindow::chooseStyle() {
     QEventLoop loop;
     const QMetaObject::Connection pressed =
         connect(d, &DrawingParametersDialog::drawPressed, this, [&drawn] { drawn = true; });
-    HideWatcher watcher(d, [&loop] { loop.quit(); });
+    HideWatcher watcher(d, [&loop, d] {
+        if (!d->steppedAside())
+            loop.quit();
+    });
     d->setWindowModality(Qt::ApplicationModal);
     d->show();
     d->raise();

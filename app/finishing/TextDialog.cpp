@@ -24,8 +24,8 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace limner::app {
 
@@ -39,12 +39,6 @@ constexpr const char* kTakenCommands[4] = {"Colleruneimagedepuislepressepapier1"
 const char* const kPositions[10] = {"User defined position", "Top left",     "Top middle",   "Top right",
                                     "Middle left",           "Center",       "Middle right", "Bottom left",
                                     "Bottom middle",         "Bottom right"};
-
-bool SameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 // A small square of the text's colour for the "Color" button.
 QIcon ColourIcon(Colour colour) {
@@ -71,12 +65,37 @@ QIcon FontIcon() {
     return QIcon(p);
 }
 
-// The font dialog's starting font: the family's own style that matches bold and italic (the
-// weight nearest to regular or bold, then the shortest style name), so that OK without a change
-// keeps the font as it is.
+// The face the text is set in as the font list names it: one of its family names with one of
+// its style names ("DejaVu Sans Light" is listed as "DejaVu Sans", "ExtraLight").
+std::optional<QFont> ListedFace(const TextSettings& t, int size) {
+    try {
+        const FontFace face = ResolvedFontFace(FontOf(t));
+        if (face.emboldened || face.slanted)
+            return std::nullopt; // made from another face: no list entry shows it
+        for (const std::string& family : face.families) {
+            const QString f = QString::fromStdString(family);
+            const QStringList listed = QFontDatabase::styles(f);
+            for (const std::string& style : face.styles)
+                if (listed.contains(QString::fromStdString(style)))
+                    return QFontDatabase::font(f, QString::fromStdString(style), size);
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// The font dialog's starting font: the listed face the text is set in; otherwise the family's
+// own style that matches bold and italic (the weight nearest to regular or bold, then the
+// shortest style name). OK without a change keeps the font as it is.
 QFont DialogFont(const TextSettings& t) {
     const QString family = QString::fromStdString(t.fontFamily);
     const int size = FontOf(t).pointSize;
+    if (std::optional<QFont> listed = ListedFace(t, size)) {
+        listed->setPointSize(size);
+        listed->setUnderline(t.underline);
+        listed->setStrikeOut(t.strikeout);
+        return *listed;
+    }
     const int target = t.bold ? QFont::Bold : QFont::Normal;
     QString best;
     int bestDistance = 0;
@@ -407,33 +426,30 @@ void TextDialog::chooseFont() {
         return;
     TextSettings& t = text();
     if (const std::optional<QFont> chosen = w->dialogs().chooseFont(this, DialogFont(t))) {
-        FontChoice f;
         // The font list tells apart same-named families by their foundry, "Family [foundry]";
         // the renderer looks fonts up by family name alone.
         QString family = chosen->family();
         if (const qsizetype bracket = family.lastIndexOf(QLatin1String(" [")); bracket > 0 && family.endsWith(u']'))
             family.truncate(bracket);
-        f.family = family.toStdString();
         const int points = chosen->pointSize() > 0 ? chosen->pointSize() : qRound(chosen->pointSizeF());
-        f.pointSize = points > 0 ? std::min(points, kMaxTextPointSize) : FontOf(t).pointSize;
-        f.bold = chosen->bold();
-        f.italic = chosen->italic();
         try {
-            // The family goes to the renderer by name; one it cannot draw with is replaced, and
-            // the text box keeps showing what the drawing really gets.
-            const std::string used = ResolvedFontFamily(f);
-            if (!SameName(used, f.family))
+            // The face goes to the renderer by the family name that leads to it with bold and
+            // italic ("DejaVu Sans", "Condensed Bold" is "DejaVu Sans Condensed" bold); a family
+            // it cannot draw with is replaced, and said.
+            const FaceChoice face = ChoiceOfFace(family.toStdString(), chosen->styleName().toStdString(),
+                                                 chosen->bold(), chosen->italic());
+            if (!face.found)
                 w->dialogs().showMessage(
                     this, tr("The font \"%1\" cannot be used for the drawing's text: it is written in \"%2\" instead.")
-                              .arg(family, QString::fromStdString(used)));
-            t.fontFamily = used;
+                              .arg(family, QString::fromStdString(face.family)));
+            t.fontFamily = face.family;
+            t.bold = face.bold;
+            t.italic = face.italic;
         } catch (const std::exception& e) {
             w->dialogs().showError(this, QString::fromUtf8(e.what()));
             return;
         }
-        t.pointSize = f.pointSize;
-        t.bold = f.bold;
-        t.italic = f.italic;
+        t.pointSize = points > 0 ? std::min(points, kMaxTextPointSize) : FontOf(t).pointSize;
         t.underline = chosen->underline();
         t.strikeout = chosen->strikeOut();
     }

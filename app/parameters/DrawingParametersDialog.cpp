@@ -322,10 +322,12 @@ void DrawingParametersDialog::openFinishingDialog(QWidget* dialog) {
     if (!dialog)
         return;
     if (batchVisible()) {
+        steppedAside_ = true;
         hide();
         dialog->raise();
         if (auto* modal = qobject_cast<QDialog*>(dialog))
             modal->exec();
+        steppedAside_ = false;
         show();
         return;
     }

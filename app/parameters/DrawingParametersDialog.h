@@ -101,6 +101,9 @@ public:
     };
     FinishingChoice finishingChoice() const;
     void setFinishingChoice(const FinishingChoice& choice);
+    // Hidden only while the frame or text dialog is shown modally over a batch run ("..."): the
+    // style is still to be chosen once it comes back.
+    bool steppedAside() const { return steppedAside_; }
 
     // FormActivate; its first run also makes the first preview picture.
     void activationHandler();
@@ -245,6 +248,7 @@ private:
     bool applying_ = false;           // slider changes made by applying a style are not recorded
     bool leftHeld_ = false;           // the left button is down on a slider
     bool activatedOnce_ = false;
+    bool steppedAside_ = false;
     bool placed_ = false; // placed beside the main window at its first showing
 
     Bitmap image_{200, 200};          // Image2's picture

@@ -26,8 +26,10 @@ namespace limner {
 namespace {
 
 constexpr const char* kDefaultFamily = "DejaVu Sans";
-constexpr std::array<std::string_view, 8> kGenericFamilies{"sans-serif", "sans", "serif", "monospace",
-                                                           "mono",       "cursive", "fantasy", "system-ui"};
+// Font lists spell them in capitals too ("Serif", "Sans Serif", "Monospace").
+constexpr std::array<std::string_view, 9> kGenericFamilies{"sans-serif", "sans serif", "sans",   "serif",
+                                                           "monospace",  "mono",       "cursive", "fantasy",
+                                                           "system-ui"};
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -93,9 +95,41 @@ struct FaceMetrics {
 struct ResolvedFont {
     std::string file;
     int index = 0;
-    std::string family;
+    std::string family;                        // the name it was found by (a generic: the face's first)
+    std::vector<std::string> families, styles; // every name of the face
+    int weight = -1, slant = -1, width = -1;   // fontconfig's values, -1 when the face gives none
     bool emboldened = false, slanted = false;
 };
+
+bool IsGeneric(std::string_view family) {
+    return std::any_of(kGenericFamilies.begin(), kGenericFamilies.end(),
+                       [&](std::string_view g) { return EqualIgnoringCase(g, family); });
+}
+
+bool SameFace(const ResolvedFont& a, const ResolvedFont& b) {
+    // The same face may be installed twice (PostScript and OpenType files of one design).
+    return (a.file == b.file && a.index == b.index) ||
+           (a.weight == b.weight && a.slant == b.slant && a.width == b.width && a.styles == b.styles);
+}
+
+// Every string of a pattern's property.
+std::vector<std::string> Strings(FcPattern* p, const char* property) {
+    std::vector<std::string> out;
+    FcChar8* v = nullptr;
+    for (int i = 0; FcPatternGetString(p, property, i, &v) == FcResultMatch; ++i)
+        out.emplace_back(reinterpret_cast<const char*>(v));
+    return out;
+}
+
+int Number(FcPattern* p, const char* property) {
+    int i = 0;
+    double d = 0;
+    if (FcPatternGetInteger(p, property, 0, &i) == FcResultMatch)
+        return i;
+    if (FcPatternGetDouble(p, property, 0, &d) == FcResultMatch)
+        return int(d);
+    return -1;
+}
 
 // Fonts, faces and rendered glyphs, kept for the life of the program (text is drawn again with
 // every render and every move of the text dialog).
@@ -119,13 +153,40 @@ public:
         if (it != resolved_.end())
             return it->second;
         ResolvedFont r;
-        if (!match(family, font.bold, font.italic, false, r) && !match(kDefaultFamily, font.bold, font.italic, true, r))
+        if (!match(family, {}, font.bold, font.italic, false, r) &&
+            !match(kDefaultFamily, {}, font.bold, font.italic, true, r))
             throw Error("no font to draw text with: install the fonts-dejavu-core package");
-        // The style the file itself lacks is made from its outlines.
+        // The style the face itself lacks is made from its outlines; a demibold face is bold
+        // enough, as the font lists show it.
         const FT_Face f = slotOf(r).face;
-        r.emboldened = font.bold && !(f->style_flags & FT_STYLE_FLAG_BOLD);
-        r.slanted = font.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC);
+        const bool boldFace = r.weight >= 0 ? r.weight >= FC_WEIGHT_DEMIBOLD : (f->style_flags & FT_STYLE_FLAG_BOLD);
+        const bool italicFace = r.slant >= 0 ? r.slant != FC_SLANT_ROMAN : (f->style_flags & FT_STYLE_FLAG_ITALIC);
+        r.emboldened = font.bold && !boldFace;
+        r.slanted = font.italic && !italicFace;
         return resolved_.emplace(key, std::move(r)).first->second;
+    }
+
+    FaceChoice choiceOf(const std::string& family, const std::string& style, bool bold, bool italic) {
+        ResolvedFont face;
+        bool styled = false;
+        if (!style.empty() && match(family, style, bold, italic, false, face))
+            styled = std::any_of(face.styles.begin(), face.styles.end(),
+                                 [&](const std::string& s) { return EqualIgnoringCase(s, style); });
+        if (styled) {
+            bold = face.weight >= FC_WEIGHT_DEMIBOLD;
+            italic = face.slant >= 0 && face.slant != FC_SLANT_ROMAN;
+        } else if (!match(family, {}, bold, italic, false, face)) {
+            return {resolve({kDefaultFamily, 12, bold, italic}).family, bold, italic, false};
+        }
+        // The name it was found by first, then the face's other names ("DejaVu Sans Condensed").
+        std::vector<std::string> names{face.family};
+        for (const std::string& n : face.families)
+            if (!EqualIgnoringCase(n, face.family))
+                names.push_back(n);
+        for (const std::string& n : names)
+            if (SameFace(resolve({n, 12, bold, italic}), face))
+                return {n, bold, italic, true};
+        return {face.family, bold, italic, true};
     }
 
     FT_Face face(const ResolvedFont& font, int pixelSize) {
@@ -256,12 +317,16 @@ private:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Finds the family with fontconfig; with `acceptAny`, whatever font fontconfig offers.
-    bool match(const std::string& family, bool bold, bool italic, bool acceptAny, ResolvedFont& out) const {
+    // Finds the family with fontconfig (and the style name, when one is given); with
+    // `acceptAny`, whatever font fontconfig offers.
+    bool match(const std::string& family, const std::string& style, bool bold, bool italic, bool acceptAny,
+               ResolvedFont& out) const {
         if (!config_)
             return false;
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (!style.empty())
+            FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -273,19 +338,15 @@ private:
         if (!found)
             return false;
 
-        bool familyMatches = acceptAny ||
-                             std::find(kGenericFamilies.begin(), kGenericFamilies.end(), family) != kGenericFamilies.end();
-        FcChar8* name = nullptr;
-        std::string foundFamily;
-        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-            const std::string n(reinterpret_cast<const char*>(name));
-            if (i == 0)
-                foundFamily = n;
+        bool familyMatches = acceptAny || IsGeneric(family);
+        const std::vector<std::string> families = Strings(found, FC_FAMILY);
+        std::string foundFamily = families.empty() ? std::string() : families.front();
+        for (const std::string& n : families)
             if (EqualIgnoringCase(n, family)) {
                 familyMatches = true;
                 foundFamily = n;
+                break;
             }
-        }
         FcChar8* file = nullptr;
         int index = 0;
         const bool haveFile = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
@@ -294,6 +355,11 @@ private:
             out.file = reinterpret_cast<const char*>(file);
             out.index = index;
             out.family = foundFamily;
+            out.families = families;
+            out.styles = Strings(found, FC_STYLE);
+            out.weight = Number(found, FC_WEIGHT);
+            out.slant = Number(found, FC_SLANT);
+            out.width = Number(found, FC_WIDTH);
         }
         FcPatternDestroy(found);
         return haveFile && familyMatches;
@@ -340,6 +406,27 @@ std::string ResolvedFontFamily(const FontChoice& font) {
     FontLibrary& lib = FontLibrary::instance();
     std::lock_guard lock(lib.mutex);
     return lib.resolve(font).family;
+}
+
+FontFace ResolvedFontFace(const FontChoice& font) {
+    FontLibrary& lib = FontLibrary::instance();
+    std::lock_guard lock(lib.mutex);
+    const ResolvedFont& r = lib.resolve(font);
+    FontFace face;
+    face.families.push_back(r.family);
+    for (const std::string& n : r.families)
+        if (!EqualIgnoringCase(n, r.family))
+            face.families.push_back(n);
+    face.styles = r.styles;
+    face.emboldened = r.emboldened;
+    face.slanted = r.slanted;
+    return face;
+}
+
+FaceChoice ChoiceOfFace(const std::string& family, const std::string& style, bool bold, bool italic) {
+    FontLibrary& lib = FontLibrary::instance();
+    std::lock_guard lock(lib.mutex);
+    return lib.choiceOf(family, style, bold, italic);
 }
 
 TextExtent MeasureText(const std::string& text, const FontChoice& font) {

@@ -3,6 +3,7 @@
 #include "imaging/Bitmap.h"
 
 #include <string>
+#include <vector>
 
 namespace limner {
 
@@ -14,8 +15,9 @@ namespace limner {
 // is set in "DejaVu Sans" (package fonts-dejavu-core) instead of whatever the machine's own
 // substitute would be, so a drawing looks the same on every machine; the generic names
 // "sans-serif", "sans", "serif", "monospace", "mono", "cursive", "fantasy" and "system-ui" keep
-// fontconfig's choice. An empty family is DejaVu Sans. A bold or italic style that the chosen
-// font file lacks is made by emboldening or slanting its outlines.
+// fontconfig's choice (in any case: "Serif", "Sans Serif"). An empty family is DejaVu Sans. A
+// bold or italic style that the chosen face lacks is made by emboldening or slanting its
+// outlines; a demibold face counts as bold.
 struct FontChoice {
     std::string family = "DejaVu Sans";
     int pointSize = 12;
@@ -27,6 +29,27 @@ int FontPixelSize(int pointSize);
 
 // The family the text is actually set in, after the rule above.
 std::string ResolvedFontFamily(const FontChoice& font);
+
+// The installed face a font is set in: its family names (the one it was found by first) and
+// style names, and whether bold or italic are made from its outlines.
+struct FontFace {
+    std::vector<std::string> families, styles;
+    bool emboldened = false, slanted = false;
+};
+FontFace ResolvedFontFace(const FontChoice& font);
+
+// A face as a font list names it, a family and one of its style names ("DejaVu Sans" and
+// "Condensed Bold"), in the terms of a FontChoice: the face's bold and italic, and the one of
+// its family names that leads back to it with them ("DejaVu Sans Condensed", bold). A generic
+// family ("Serif") becomes the installed family it stands for; without a style name of the
+// family, `bold` and `italic` choose the face. `found` is false when no installed font carries
+// the family: the choice is then the family rule's DejaVu Sans.
+struct FaceChoice {
+    std::string family;
+    bool bold = false, italic = false;
+    bool found = true;
+};
+FaceChoice ChoiceOfFace(const std::string& family, const std::string& style, bool bold, bool italic);
 
 // Width (sum of the whole-pixel advances, as text is laid out) and height (ascent plus descent
 // of the font, whatever the text) of a UTF-8 text.

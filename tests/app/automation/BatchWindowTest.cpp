@@ -3,8 +3,10 @@
 #include "parameters/DrawingParametersDialog.h"
 #include "widgets/IntervalTimer.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -135,4 +137,41 @@ TEST_F(Batch, AnEmptyListClosesAndTheListTakesDropsAndDelete) {
     batch->process();
     EXPECT_EQ(dialogs->errors.size(), 1);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(Batch, TheFrameAndTextDialogsOpenModallyWhileTheStyleIsChosen) {
+    struct Case {
+        const char* button;
+        const char* checkBox;
+        QDialog* finishing;
+    };
+    const Case cases[] = {{"Button2", "CheckBox1", windows.frame.get()}, {"Button3", "CheckBox4", windows.text.get()}};
+    for (const Case& c : cases) {
+        batch->addFiles({input("a.png", Pattern(40, 30, 1))});
+        bool seenModal = false, parametersBack = false;
+        QTimer::singleShot(0, dialog, [&] {
+            if (!SpinUntil([&] { return dialog->isVisible(); }, 3000))
+                return;
+            // Inside the finishing dialog's own modal loop: the parameters dialog is out of the way.
+            QTimer::singleShot(0, c.finishing, [&] {
+                seenModal = c.finishing->isVisible() && c.finishing->isModal() && !dialog->isVisible();
+                c.finishing->close();
+            });
+            dialog->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+            parametersBack = dialog->isVisible();
+            // "Draw!" comes later, from the parameters dialog shown again.
+            QTimer::singleShot(0, dialog, [&] {
+                dialog->findChild<QCheckBox*>(QString::fromLatin1(c.checkBox))->setChecked(false);
+                dialog->draw();
+            });
+        });
+        batch->process();
+        EXPECT_FALSE(batch->running()) << c.button;
+        EXPECT_TRUE(seenModal) << c.button;
+        EXPECT_TRUE(parametersBack) << c.button << ": the style is still to be chosen";
+        EXPECT_EQ(outputs(), QStringList({"Limnerhaven - a.png"})) << c.button << ": the run went on after it";
+        QFile::remove(out.path() + QStringLiteral("/Limnerhaven - a.png"));
+        main->action(QStringLiteral("Batchprocessing1"))->trigger();
+        Spin();
+    }
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -221,6 +222,47 @@ TEST_F(TextDialogTest, AFontTheRendererCannotUseIsReplacedAndSaid) {
     child<QPushButton>("BitBtn1")->click();
     EXPECT_EQ(state().text.pointSize, 15);
     EXPECT_EQ(dialogs->fontStarts.last().pointSize(), 15);
+    dialog->reject();
+}
+
+TEST_F(TextDialogTest, TheFaceChosenInTheFontListIsTheFaceStampedAndShownAgain) {
+    open();
+    struct Case {
+        const char *family, *style;
+        const char* stored;
+        bool bold, italic;
+    };
+    const Case cases[] = {{"DejaVu Sans", "Condensed Bold", "DejaVu Sans Condensed", true, false},
+                          {"DejaVu Sans", "ExtraLight", "DejaVu Sans Light", false, false},
+                          {"URW Bookman", "Demi", "URW Bookman", true, false},
+                          {"Serif", "Italic", "DejaVu Serif", false, true},
+                          {"DejaVu Serif", "Book", "DejaVu Serif", false, false}};
+    for (const Case& c : cases) {
+        const QFont listed = QFontDatabase::font(QString::fromLatin1(c.family), QString::fromLatin1(c.style), 17);
+        ASSERT_TRUE(QFontDatabase::styles(listed.family()).contains(QString::fromLatin1(c.style))) << c.family;
+        dialogs->fontAnswers.push_back(listed);
+        child<QPushButton>("BitBtn1")->click();
+        const TextSettings& t = state().text;
+        EXPECT_EQ(t.fontFamily, c.stored) << c.style;
+        EXPECT_EQ(t.bold, c.bold) << c.style;
+        EXPECT_EQ(t.italic, c.italic) << c.style;
+        EXPECT_EQ(t.pointSize, 17) << c.style;
+        const FontFace face = ResolvedFontFace(FontOf(t));
+        EXPECT_FALSE(face.emboldened || face.slanted) << c.style;
+        // Opened again, the font dialog starts at that face: OK without a change keeps it.
+        child<QPushButton>("BitBtn1")->click();
+        const QFont start = dialogs->fontStarts.last();
+        EXPECT_TRUE(QFontDatabase::styles(start.family()).contains(start.styleName()))
+            << c.style << ": a face of the list, " << start.family().toStdString() << " / "
+            << start.styleName().toStdString();
+        dialogs->fontAnswers.push_back(start);
+        child<QPushButton>("BitBtn1")->click();
+        EXPECT_EQ(t.fontFamily, c.stored) << c.style << ", started at " << start.family().toStdString() << " / "
+                                          << start.styleName().toStdString();
+        EXPECT_EQ(t.bold, c.bold) << c.style;
+        EXPECT_EQ(t.italic, c.italic) << c.style;
+    }
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << "every face was usable";
     dialog->reject();
 }
 

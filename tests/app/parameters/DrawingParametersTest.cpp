@@ -336,6 +336,26 @@ TEST_F(DrawingParameters, TextureChoiceAndStrength) {
     EXPECT_FALSE(child<QComboBox>("ComboBox2")->isEnabled());
 }
 
+TEST_F(DrawingParameters, DotsButtonsCheckTheirOptionAndShowTheirDialog) {
+    showDialog();
+    struct Case {
+        const char* button;
+        const char* checkBox;
+        QWidget* finishing;
+    };
+    for (const Case& c : {Case{"Button2", "CheckBox1", windows.frame.get()},
+                          Case{"Button3", "CheckBox4", windows.text.get()}}) {
+        child<QCheckBox>(c.checkBox)->setChecked(false);
+        child<QPushButton>(c.button)->click();
+        Spin();
+        EXPECT_TRUE(child<QCheckBox>(c.checkBox)->isChecked()) << c.button;
+        EXPECT_TRUE(c.finishing->isVisible()) << c.button;
+        EXPECT_FALSE(c.finishing->isModal()) << c.button << ": the drawing stays at hand";
+        EXPECT_TRUE(dialog->isVisible()) << c.button;
+        c.finishing->close();
+    }
+}
+
 TEST_F(DrawingParameters, CustomBrushLoadAndReset) {
     showDialog();
     clickListRow(17); // Painting 7 shows the brush buttons

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace limner;
@@ -49,6 +50,47 @@ TEST(Fonts, UnknownFamiliesFallBackToDejaVuSans) {
     DrawText(a, 2, 2, "Fallback", Font("No Such Family 4711", 14), kWhite);
     DrawText(b, 2, 2, "Fallback", Font("DejaVu Sans", 14), kWhite);
     EXPECT_TRUE(a == b);
+}
+
+TEST(Fonts, AListedFaceIsReachedByTheFamilyNameThatLeadsBackToIt) {
+    // A font list names faces by a family and a style; the renderer by a family, bold and italic.
+    struct Case {
+        const char *family, *style;
+        bool bold, italic;
+        const char* expectedFamily;
+        bool expectedBold, expectedItalic, found;
+        const char* faceStyle; // a style name of the face the text is then set in
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", "Book", false, false, "DejaVu Sans", false, false, true, "Book"},
+        {"DejaVu Serif", "Bold Italic", true, true, "DejaVu Serif", true, true, true, "Bold Italic"},
+        {"DejaVu Sans", "Condensed Bold", true, false, "DejaVu Sans Condensed", true, false, true, "Condensed Bold"},
+        {"DejaVu Sans", "ExtraLight", false, false, "DejaVu Sans Light", false, false, true, "ExtraLight"},
+        {"dejavu serif", "condensed", false, false, "DejaVu Serif Condensed", false, false, true, "Condensed"},
+        // A demibold face is the family's bold as it is, not emboldened again.
+        {"URW Bookman", "Demi", true, false, "URW Bookman", true, false, true, "Demi"},
+        {"URW Bookman", "Light Italic", false, true, "URW Bookman", false, true, true, "Light Italic"},
+        // Generic families, as font lists spell them, become what they stand for; a style name
+        // the face does not carry leaves bold and italic to choose.
+        {"Serif", "Normal", false, false, "DejaVu Serif", false, false, true, "Book"},
+        {"Sans Serif", "Oblique", false, true, "DejaVu Sans", false, true, true, "Oblique"},
+        {"Monospace", "", true, false, "DejaVu Sans Mono", true, false, true, "Bold"},
+        {"No Such Family 4711", "Bold", true, false, "DejaVu Sans", true, false, false, "Bold"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.family) + " / " + c.style;
+        const FaceChoice choice = ChoiceOfFace(c.family, c.style, c.bold, c.italic);
+        EXPECT_EQ(choice.family, c.expectedFamily) << name;
+        EXPECT_EQ(choice.bold, c.expectedBold) << name;
+        EXPECT_EQ(choice.italic, c.expectedItalic) << name;
+        EXPECT_EQ(choice.found, c.found) << name;
+        const FontFace face = ResolvedFontFace(Font(c.expectedFamily, 12, c.expectedBold, c.expectedItalic));
+        EXPECT_FALSE(face.emboldened || face.slanted) << name << ": set in the face itself";
+        EXPECT_NE(std::find(face.styles.begin(), face.styles.end(), c.faceStyle), face.styles.end()) << name;
+    }
+    // The face reaches the renderer: the condensed face sets the same text narrower.
+    EXPECT_LT(MeasureText("Condensed", Font("DejaVu Sans Condensed", 20, true)).width,
+              MeasureText("Condensed", Font("DejaVu Sans", 20, true)).width);
 }
 
 TEST(Fonts, SizesInPointsAt96DotsPerInch) {
