@@ -397,6 +397,8 @@ bool BatchWindow::openImage(const QString& path, int total) {
     view.naturalSize();
     view.setZoom(100);
     w->CenterImages();
+    // The preview shows this picture: an origin left from a larger one would crop nothing.
+    w->requestPreview({.centre = true});
     w->showPictureInfo();
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace limner;
@@ -42,10 +44,13 @@ protected:
     }
 
     // "Process", the style chosen in the dialog and "Draw!" pressed there; true once the run ended.
-    bool process(int style = 1) {
-        QTimer::singleShot(0, dialog, [this, style] {
+    // `choosing` runs while the dialog asks for the style.
+    bool process(int style = 1, std::function<void()> choosing = {}) {
+        QTimer::singleShot(0, dialog, [this, style, choosing] {
             if (!SpinUntil([&] { return dialog->isVisible(); }, 3000))
                 return;
+            if (choosing)
+                choosing();
             dialog->clickRow(RowOfStyle(style));
             dialog->draw();
         });
@@ -79,6 +84,18 @@ TEST_F(Batch, TwoFilesGiveTwoResultsNamedAfterTheirSources) {
     ASSERT_TRUE(process());
     EXPECT_EQ(batch->convertedCount(), 0);
     EXPECT_EQ(outputs().size(), 2);
+}
+
+// After a larger picture, the preview origin would lie outside the first file: a blank preview.
+TEST_F(Batch, TheStyleIsChosenOverAPreviewOfTheFirstFile) {
+    usePictures(Pattern(900, 700, 5), Pattern(900, 700, 5));
+    main->requestPreview({.centre = true});
+    ASSERT_EQ(dialog->previewOrigin().x, 350);
+    batch->addFiles({input("first.png", Pattern(300, 220, 1))});
+    PreviewOrigin origin{-1, -1};
+    ASSERT_TRUE(process(1, [&] { origin = dialog->previewOrigin(); }));
+    EXPECT_EQ(origin.x, 50); // centred on 300 x 220
+    EXPECT_EQ(origin.y, 10);
 }
 
 TEST_F(Batch, CancelDuringTheSecondFileLeavesOnlyTheFinishedOne) {
