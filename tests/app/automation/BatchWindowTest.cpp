@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,14 @@ TEST_F(Batch, TwoFilesGiveTwoResultsNamedAfterTheirSources) {
     ASSERT_TRUE(process());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
     EXPECT_EQ(outputs(), QStringList({"Limnerhaven - a.png", "Limnerhaven - b.jpg"}));
-    const std::string a = (out.path() + QStringLiteral("/Limnerhaven - a.png")).toStdString();
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(a);
-    EXPECT_EQ(SniffPictureFormat(bytes.data(), bytes.size()), PictureFormat::Png);
-    EXPECT_EQ(DecodePicture(bytes, a).width(), 48);
+    // Each result is its own file's drawing (the second file is read while the first is saved).
+    for (const auto& [name, format, width] : {std::tuple{"a.png", PictureFormat::Png, 48},
+                                              std::tuple{"b.jpg", PictureFormat::Jpeg, 30}}) {
+        const std::string path = (out.path() + QStringLiteral("/Limnerhaven - ") + QLatin1String(name)).toStdString();
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        EXPECT_EQ(SniffPictureFormat(bytes.data(), bytes.size()), format) << name;
+        EXPECT_EQ(DecodePicture(bytes, path).width(), width) << name;
+    }
     EXPECT_EQ(batch->convertedCount(), 2);
     EXPECT_EQ(batch->fileList()->count(), 0);
     EXPECT_FALSE(batch->isVisible());
