@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <future>
+
 namespace limner::app {
 
 namespace {
@@ -321,7 +323,13 @@ void BatchWindow::process() {
         }
         // The run sits at the top of the stack: stop requests so far were for previews.
         w->renderState().cancelRequested = false;
+        const QString nextPath = i + 1 < total ? list.at(i + 1) : QString();
+        w->hooks().renderDone = [&](bool done) {
+            if (done && !stopBatch_)
+                startSaving(list.at(i), nextPath);
+        };
         const bool finished = w->drawNow();
+        w->hooks().renderDone = nullptr; // it refers to this loop's locals
         if (stopBatch_) {
             stopRun();
             return;
@@ -330,8 +338,7 @@ void BatchWindow::process() {
             endRun();
             return;
         }
-        ProcessPendingEvents();
-        if (!saveImage(list.at(i), total)) {
+        if (!saveImage(list.at(i), nextPath, total)) {
             endRun();
             return;
         }
@@ -386,7 +393,7 @@ bool BatchWindow::openImage(const QString& path, int total) {
     view.naturalSize();
     Bitmap picture;
     try {
-        picture = ReadUserPicture(path.toStdString());
+        picture = next_.valid() ? next_.get() : ReadUserPicture(path.toStdString());
     } catch (const std::exception& e) {
         w->dialogs().showError(this, QString::fromUtf8(e.what()) + QStringLiteral("\n\n") + Converted(converted_, total));
         return false;
@@ -400,16 +407,32 @@ bool BatchWindow::openImage(const QString& path, int total) {
     view.naturalSize();
     view.setZoom(100);
     w->CenterImages();
+    // The preview shows this picture: an origin left from a larger one would crop nothing.
+    w->requestPreview({.centre = true});
     w->showPictureInfo();
     return true;
 }
 
-bool BatchWindow::saveImage(const QString& path, int total) {
+void BatchWindow::startSaving(const QString& path, const QString& nextPath) {
+    // Encoding and writing the drawing and reading the next file run beside what the window
+    // does meanwhile (the history's snapshot, the panes, the events): one after the other they
+    // would add a good part of a short render.
+    written_ = std::async(std::launch::async, [drawing = main()->state().drawing,
+                                               output = BatchOutputPath(edit1_->text().toStdString(), path.toStdString()),
+                                               source = path.toStdString(), overwrite = overwrite()] {
+        return WriteBatchPicture(drawing, output, source, overwrite);
+    });
+    if (!nextPath.isEmpty())
+        next_ = std::async(std::launch::async, [next = nextPath.toStdString()] { return ReadUserPicture(next); });
+}
+
+bool BatchWindow::saveImage(const QString& path, const QString& nextPath, int total) {
     MainWindow* w = main();
-    const std::string output = BatchOutputPath(edit1_->text().toStdString(), path.toStdString());
+    if (!written_.valid())
+        startSaving(path, nextPath);
     ProcessPendingEvents();
     try {
-        if (WriteBatchPicture(w->state().drawing, output, path.toStdString(), overwrite()) == BatchWrite::Written)
+        if (written_.get() == BatchWrite::Written)
             ++converted_;
     } catch (const std::exception& e) {
         w->dialogs().showError(this, QString::fromUtf8(e.what()) + QStringLiteral("\n\n") + Converted(converted_, total));
@@ -425,6 +448,18 @@ void BatchWindow::stopRun() {
 }
 
 void BatchWindow::endRun() {
+    // A result under way is finished (and counted); a file read ahead is not opened.
+    if (written_.valid()) {
+        try {
+            if (written_.get() == BatchWrite::Written)
+                ++converted_;
+        } catch (const std::exception&) {
+            // the run has already ended for another reason, which was shown
+        }
+    }
+    if (next_.valid())
+        next_.wait();
+    next_ = {};
     running_ = false;
     Q_EMIT runEnded();
 }

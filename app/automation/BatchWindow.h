@@ -1,7 +1,12 @@
 #pragma once
 
+#include "automation/BatchOutput.h"
+#include "imaging/Bitmap.h"
+
 #include <QStringList>
 #include <QWidget>
+
+#include <future>
 
 class QCheckBox;
 class QLabel;
@@ -83,8 +88,11 @@ private:
     // The parameters dialog shown modally; true when it was left with "Draw!".
     bool chooseStyle();
     // OpenImage and SaveImage; false when the file failed (the message shown, the run ended).
+    // Saving, started as soon as the render is done, reads the next file ahead (nextPath; empty
+    // after the last), which opening takes.
     bool openImage(const QString& path, int total);
-    bool saveImage(const QString& path, int total);
+    void startSaving(const QString& path, const QString& nextPath);
+    bool saveImage(const QString& path, const QString& nextPath, int total);
     void selectRow(int row);
     // StopBatch: the list cleared and the window closed a second later.
     void stopRun();
@@ -98,6 +106,8 @@ private:
     bool placed_ = false;
     int converted_ = 0;
     QString lastFolder_;
+    std::future<BatchWrite> written_; // the result being encoded and written
+    std::future<Bitmap> next_;        // the next file, read and decoded meanwhile
 
     QLabel* label1_ = nullptr;
     QListWidget* listBox1_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -145,6 +146,9 @@ public:
     // render was stopped or failed (the failure already shown).
     bool drawNow();
     IntervalTimer& renderTimer() { return *timer1_; }
+    // Time spent in the styles of all full-size renders so far (frame and text left out), for
+    // measuring what a batch costs beyond its renders.
+    std::chrono::steady_clock::duration styleTime() const { return styleTime_; }
 
     // Neither a render on the stack nor a crop selection being dragged: the pictures may be
     // replaced in place.
@@ -196,6 +200,9 @@ public:
         // after a resize closed it.
         std::function<void()> textPlacementReset;
         std::function<void()> reopenTextDialog;
+        // A full-size render has just produced the drawing (false: stopped or failed), before
+        // the panes and the history take it: the batch starts saving it meanwhile.
+        std::function<void(bool finished)> renderDone;
         // The batch window's stop-after-this-file flag, set by "Interrupt process (ESC)".
         std::function<void()> stopBatchAfterFile;
         // The drawing picture's mouse events, offered to the manual brush first; true when taken.
@@ -239,6 +246,7 @@ private:
     RenderState renderState_;
     Rng rng_;
     std::optional<std::uint32_t> nextRenderSeed_;
+    std::chrono::steady_clock::duration styleTime_{};
     Hooks hooks_;
     LanguageList texts_;
     const AppWindows* windows_ = nullptr;

@@ -50,12 +50,15 @@ bool MainWindow::renderFullSize(const StyleSettings& settings, const std::string
             CenterImages();
         RenderContext ctx = makeRenderContext(settings);
         finished = RenderFullSize(state_.source, state_.drawing, ctx);
+        styleTime_ += ctx.styleTime;
         if (!rng_.usedStart())
             state_.drawingRecipe = FormatRecipe(settings, std::nullopt);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         progressEnded();
     }
+    if (hooks_.renderDone)
+        hooks_.renderDone(finished && failure.isEmpty());
     renderState_.busy = false;
     endPartial();
     recordSizes();

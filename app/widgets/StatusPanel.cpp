@@ -62,7 +62,11 @@ void StatusPanel::showProgress() {
 }
 
 void StatusPanel::setProgress(int percent) {
+    // The bar repaints at once on each new value, a hundred times in a short render; painted
+    // with the next events instead, which a render processes every few milliseconds.
+    progressBar1_->setUpdatesEnabled(false);
     progressBar1_->setValue(std::clamp(percent, 0, 100));
+    progressBar1_->setUpdatesEnabled(true); // schedules the paint
     label3_->setText(QString::number(progressBar1_->value()) + QLatin1Char('%'));
 }
 

@@ -1,12 +1,17 @@
 // A batch of 20 one-megapixel JPEGs in style 0 with a frame and text, through the batch window:
-// how much of the run is spent outside the style's own render (opening, frame and text,
-// history, saving, painting the panes). Both sides are measured in processor time.
+// how much of the run is spent outside the style's own renders (opening, frame and text,
+// history, saving, painting the panes). Elapsed time: the renders use every core, and processor
+// time would count their threads' waits as work. The renders are those of the run itself, as the
+// main window times them; the same renders back to back outside the window are shown beside
+// (they run from warm caches, so the window's own are a little slower).
 #include "BenchPictures.h"
 
 #include "automation/BatchWindow.h"
 #include "imaging/Codecs.h"
+#include "imaging/Parallel.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
+#include "main/MainWindow.h"
 #include "parameters/DrawingParametersDialog.h"
 #include "resources/BuiltinPictures.h"
 #include "startup/AppWindows.h"
@@ -20,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <time.h>
@@ -32,10 +38,9 @@ namespace {
 
 constexpr int kFiles = 20;
 
-// Processor time of the process: the machine may be shared, and the whole run is on one thread.
-double CpuSeconds() {
+double Seconds() {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
@@ -74,25 +79,26 @@ void BM_Batch20Jpeg1MPStyle0FrameAndText(benchmark::State& state) {
     dialog->clickRow(RowOfStyle(0));
     dialog->setFinishingChoice({.frame = true, .text = true, .texture = false});
 
-    // The style's own render on the same picture, timed without the window, and the batch run,
-    // taken in turns; the fastest of each counts (the machine may be busy with other work).
+    // Of the runs, the fastest counts (the machine may be busy with other work).
     const StyleSettings settings = dialog->settings();
     const Bitmap source = DecodePicture(jpeg, "photo.jpg");
-    double renderSeconds = 1e30, totalSeconds = 1e30;
+    double aloneSeconds = 1e30, totalSeconds = 1e30, renderSeconds = 0;
     for (auto _ : state) {
-        double render = 0;
+        double alone = 0;
         for (int i = 0; i < kFiles; ++i) {
             Rng rng(1);
             RenderState flags;
             flags.busy = true;
             RenderContext ctx(settings, rng, flags);
             ctx.pictures = &BuiltinPictures::instance();
+            ctx.threads = HardwareThreads();
+            const ParallelScope threads(ctx.threads);
             Bitmap drawing = source;
-            const double start = CpuSeconds();
-            ChainOf(0).fullSize(source, drawing, ctx);
-            render += CpuSeconds() - start;
+            const double start = Seconds();
+            FullSizeMethodOf(0)(source, drawing, ctx);
+            alone += Seconds() - start;
         }
-        renderSeconds = std::min(renderSeconds, render);
+        aloneSeconds = std::min(aloneSeconds, alone);
 
         fs::remove_all(dir / "out");
         fs::create_directories(dir / "out");
@@ -100,15 +106,21 @@ void BM_Batch20Jpeg1MPStyle0FrameAndText(benchmark::State& state) {
         batch->addFiles(files);
         batch->setOutputFolder(QString::fromStdString((dir / "out").string() + "/"));
         double start = 0;
-        QObject::connect(dialog, &DrawingParametersDialog::drawPressed, batch, [&start] { start = CpuSeconds(); },
+        QObject::connect(dialog, &DrawingParametersDialog::drawPressed, batch, [&start] { start = Seconds(); },
                          Qt::SingleShotConnection);
         QTimer::singleShot(50, dialog, [dialog] { dialog->draw(); });
+        const auto styleBefore = main->styleTime();
         batch->process();
-        totalSeconds = std::min(totalSeconds, CpuSeconds() - start);
+        const double total = Seconds() - start;
+        if (total < totalSeconds) {
+            totalSeconds = total;
+            renderSeconds = std::chrono::duration<double>(main->styleTime() - styleBefore).count();
+        }
         if (batch->convertedCount() != kFiles)
             state.SkipWithError("not every file was converted");
     }
     state.counters["render_s"] = renderSeconds;
+    state.counters["alone_s"] = aloneSeconds;
     state.counters["total_s"] = totalSeconds;
     state.counters["overhead_pct"] = 100.0 * (totalSeconds - renderSeconds) / totalSeconds;
     fs::remove_all(dir);

@@ -45,6 +45,8 @@ struct RenderContext {
 
     // Threads the data-parallel passes of RenderFullSize may use (the bytes do not depend on it).
     int threads = 1;
+    // Set by RenderFullSize: how long the style itself took, without the frame and text.
+    std::chrono::steady_clock::duration styleTime{};
 
     ProgressHooks progress;
     std::function<void()> yield;                         // process pending user-interface events

@@ -103,7 +103,9 @@ bool RenderFullSize(const Bitmap& source, Bitmap& drawing, RenderContext& ctx) {
     } busy{ctx.state};
     const ParallelScope threads(ctx.threads);
     ctx.state.busy = true;
+    const auto started = std::chrono::steady_clock::now();
     method(source, drawing, ctx);
+    ctx.styleTime = std::chrono::steady_clock::now() - started;
     Finalize(source, drawing, ctx);
     // A stop asked for while the frame or text was added counts too.
     const bool cancelled = ctx.CancelRequested();

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace limner;
@@ -44,10 +47,13 @@ protected:
     }
 
     // "Process", the style chosen in the dialog and "Draw!" pressed there; true once the run ended.
-    bool process(int style = 1) {
-        QTimer::singleShot(0, dialog, [this, style] {
+    // `choosing` runs while the dialog asks for the style.
+    bool process(int style = 1, std::function<void()> choosing = {}) {
+        QTimer::singleShot(0, dialog, [this, style, choosing] {
             if (!SpinUntil([&] { return dialog->isVisible(); }, 3000))
                 return;
+            if (choosing)
+                choosing();
             dialog->clickRow(RowOfStyle(style));
             dialog->draw();
         });
@@ -65,10 +71,14 @@ TEST_F(Batch, TwoFilesGiveTwoResultsNamedAfterTheirSources) {
     ASSERT_TRUE(process());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
     EXPECT_EQ(outputs(), QStringList({"Limnerhaven - a.png", "Limnerhaven - b.jpg"}));
-    const std::string a = (out.path() + QStringLiteral("/Limnerhaven - a.png")).toStdString();
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(a);
-    EXPECT_EQ(SniffPictureFormat(bytes.data(), bytes.size()), PictureFormat::Png);
-    EXPECT_EQ(DecodePicture(bytes, a).width(), 48);
+    // Each result is its own file's drawing (the second file is read while the first is saved).
+    for (const auto& [name, format, width] : {std::tuple{"a.png", PictureFormat::Png, 48},
+                                              std::tuple{"b.jpg", PictureFormat::Jpeg, 30}}) {
+        const std::string path = (out.path() + QStringLiteral("/Limnerhaven - ") + QLatin1String(name)).toStdString();
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        EXPECT_EQ(SniffPictureFormat(bytes.data(), bytes.size()), format) << name;
+        EXPECT_EQ(DecodePicture(bytes, path).width(), width) << name;
+    }
     EXPECT_EQ(batch->convertedCount(), 2);
     EXPECT_EQ(batch->fileList()->count(), 0);
     EXPECT_FALSE(batch->isVisible());
@@ -81,6 +91,18 @@ TEST_F(Batch, TwoFilesGiveTwoResultsNamedAfterTheirSources) {
     ASSERT_TRUE(process());
     EXPECT_EQ(batch->convertedCount(), 0);
     EXPECT_EQ(outputs().size(), 2);
+}
+
+// After a larger picture, the preview origin would lie outside the first file: a blank preview.
+TEST_F(Batch, TheStyleIsChosenOverAPreviewOfTheFirstFile) {
+    usePictures(Pattern(900, 700, 5), Pattern(900, 700, 5));
+    main->requestPreview({.centre = true});
+    ASSERT_EQ(dialog->previewOrigin().x, 350);
+    batch->addFiles({input("first.png", Pattern(300, 220, 1))});
+    PreviewOrigin origin{-1, -1};
+    ASSERT_TRUE(process(1, [&] { origin = dialog->previewOrigin(); }));
+    EXPECT_EQ(origin.x, 50); // centred on 300 x 220
+    EXPECT_EQ(origin.y, 10);
 }
 
 TEST_F(Batch, CancelDuringTheSecondFileLeavesOnlyTheFinishedOne) {
