@@ -419,8 +419,9 @@ void BatchWindow::startSaving(const QString& path, const QString& nextPath) {
     // would add a good part of a short render.
     written_ = std::async(std::launch::async, [drawing = main()->state().drawing,
                                                output = BatchOutputPath(edit1_->text().toStdString(), path.toStdString()),
-                                               source = path.toStdString(), overwrite = overwrite()] {
-        return WriteBatchPicture(drawing, output, source, overwrite);
+                                               source = path.toStdString(), overwrite = overwrite(),
+                                               recipe = main()->state().drawingRecipe] {
+        return WriteBatchPicture(drawing, output, source, overwrite, recipe);
     });
     if (!nextPath.isEmpty())
         next_ = std::async(std::launch::async, [next = nextPath.toStdString()] { return ReadUserPicture(next); });

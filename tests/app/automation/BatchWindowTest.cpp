@@ -1,4 +1,5 @@
 #include "app/main/AllWindowsTest.h"
+#include "automation/Recipe.h"
 #include "automation/BatchWindow.h"
 #include "parameters/DrawingParametersDialog.h"
 #include "widgets/IntervalTimer.h"
@@ -78,6 +79,10 @@ TEST_F(Batch, TwoFilesGiveTwoResultsNamedAfterTheirSources) {
         const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
         EXPECT_EQ(SniffPictureFormat(bytes.data(), bytes.size()), format) << name;
         EXPECT_EQ(DecodePicture(bytes, path).width(), width) << name;
+        // It carries the recipe of the style it was drawn in, as a saved drawing does.
+        const std::optional<std::string> recipe = FindRecipeText(bytes);
+        ASSERT_TRUE(recipe.has_value()) << name;
+        EXPECT_EQ(ParseRecipe(*recipe).settings.style, dialog->currentStyle()) << name;
     }
     EXPECT_EQ(batch->convertedCount(), 2);
     EXPECT_EQ(batch->fileList()->count(), 0);
