@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -546,7 +547,7 @@ bool MainWindow::keyPreview(QKeyEvent* key) {
         SetOpacity(this, 1);
         setSkin(CurrentSkin() == Skin::Charcoal ? Skin::Slate : Skin::Charcoal);
         QCoreApplication::processEvents();
-        relayoutByOnePixel();
+        relayout();
         SetOpacity(this, 255);
         return true;
     case Qt::Key_Plus:
@@ -706,21 +707,51 @@ bool MainWindow::event(QEvent* event) {
     case QEvent::Show:
         if (!shownOnce_) {
             shownOnce_ = true;
-            // The menu's height is known now that the style is final: keep the design client size.
-            resize(kClientWidth, kClientHeight + menuWidget()->sizeHint().height());
-            if (QScreen* screen = QGuiApplication::primaryScreen())
-                move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+            placeForFirstShow();
+            // Before the window manager maps the window: a move made while it maps the window
+            // may be lost or applied with a stale position.
+            if (hooks_.placeWindow)
+                hooks_.placeWindow();
             QTimer::singleShot(0, this, &MainWindow::commandLine);
         }
         break;
     case QEvent::WindowActivate:
         if (state_.firstIdlePending && !activatedOnce_)
             firstActivation();
+        if (!fittedOnScreen_) {
+            fittedOnScreen_ = true; // mapped now: the frame's size is known
+            QTimer::singleShot(0, this, &MainWindow::fitFrameOnScreen);
+        }
         break;
     default:
         break;
     }
     return QMainWindow::event(event);
+}
+
+void MainWindow::placeForFirstShow() {
+    if (placed_)
+        return;
+    placed_ = true;
+    // The menu's height is known now that the style is final: keep the design client size.
+    resize(kClientWidth, kClientHeight + menuWidget()->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (hooks_.placeWindow)
+        hooks_.placeWindow();
+}
+
+void MainWindow::fitFrameOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen || isMaximized() || isFullScreen() || frameGeometry().size() == size())
+        return;
+    // A place put onto the desktop with the desktop's width or height leaves the frame's
+    // decorations over its edge.
+    const QRect area = screen->availableGeometry(), frame = frameGeometry();
+    const int wider = frame.left() >= area.left() ? std::max(0, frame.right() - area.right()) : 0;
+    const int taller = frame.top() >= area.top() ? std::max(0, frame.bottom() - area.bottom()) : 0;
+    if (wider > 0 || taller > 0)
+        resize(std::max(minimumWidth(), width() - wider), std::max(minimumHeight(), height() - taller));
 }
 
 void MainWindow::commandLine() {
@@ -773,17 +804,16 @@ void MainWindow::firstIdleWork() {
         keepToolWindowsOnTop(); // as a switch of style would
     scrollBox1_->background()->update();
     scrollBox2_->background()->update();
-    relayoutByOnePixel(); // forces a fresh layout with the final style and texts
+    relayout(); // with the final style and texts
     startFadeIn();
 }
 
-void MainWindow::relayoutByOnePixel() {
-    if (isMaximized() || isFullScreen()) {
-        layoutClient();
-        return;
-    }
-    resize(width() - 1, height());
-    resize(width() + 1, height());
+void MainWindow::relayout() {
+    // Laid out again in place, the window untouched: at the first idle moment the window manager
+    // may still be mapping the window, and a resize then sends it a stale position.
+    if (QLayout* frame = layout())
+        frame->activate(); // the menu's height may have changed with the style or the language
+    layoutClient();
 }
 
 void MainWindow::startFadeIn() {

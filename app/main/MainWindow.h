@@ -180,6 +180,8 @@ public:
     // Work that belongs to other parts of the program, plugged in where they exist.
     struct Hooks {
         std::function<void()> firstShow;      // the command line
+        // The saved place, put just before the window first appears.
+        std::function<void()> placeWindow;
         std::function<void()> readSettings;   // at first activation
         std::function<void()> writeSettings;  // on close
         std::function<void()> applyLanguage;  // at the first idle moment
@@ -203,6 +205,11 @@ public:
     };
     Hooks& hooks() { return hooks_; }
 
+    // The design size, centred, then the saved place (placeWindow). Called before the first
+    // show(), when a move places the frame; a move once the native window exists places the
+    // client area and may race the window manager's mapping. The first show does it otherwise.
+    void placeForFirstShow();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -223,7 +230,8 @@ private:
     void firstActivation();
     void firstIdleWork();
     void startFadeIn();
-    void relayoutByOnePixel();
+    void relayout();
+    void fitFrameOnScreen();
     bool keyPreview(QKeyEvent* key);
     void progressStarted();
     void progressChanged(int percent);
@@ -267,6 +275,8 @@ private:
     QTimer* fadeTimer_ = nullptr;
     int fadeStep_ = 0;
     bool shownOnce_ = false;
+    bool placed_ = false;
+    bool fittedOnScreen_ = false;
     bool commandLineDone_ = false;
     bool activatedOnce_ = false;
     Bitmap partial_;
