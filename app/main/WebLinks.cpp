@@ -5,6 +5,7 @@
 #include "session/SmallFiles.h"
 #include "widgets/UserDialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -54,7 +55,12 @@ bool WebLinks::open(const QString& address) {
     // Only web pages: a settings file must not make us open anything else.
     if (!IsHttpAddress(address.toStdString()) || !url.isValid())
         return false;
-    return opener_ && opener_(url);
+    if (opener_ && opener_(url))
+        return true;
+    // Without a browser the address is all the user can go on.
+    QWidget* above = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &main_;
+    main_.dialogs().showError(above, tr("No web browser could be opened for %1").arg(url.toString()));
+    return false;
 }
 
 void WebLinks::openHomePage() { open(QString::fromStdString(settings_.site)); }

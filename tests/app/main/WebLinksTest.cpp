@@ -153,10 +153,17 @@ TEST_F(WebLinksTest, OnlineHelpAsksFirst) {
     w.window.renderState().busy = false;
     EXPECT_EQ(w.dialogs->questions.size(), 2);
 
+    // Without a browser the user is given the address.
+    web().setUrlOpener([](const QUrl&) { return false; });
+    w.trigger("Aideenligne1");
+    EXPECT_EQ(w.dialogs->errors, QStringList{"No web browser could be opened for " + page("/limnerhaven-help/")});
+    w.dialogs->errors.clear();
+
     // Only web pages are ever opened.
     WebSettings odd = web().settings();
     odd.site = "file:///etc";
     web().setSettings(odd);
     EXPECT_FALSE(web().open(QStringLiteral("file:///etc/passwd")));
     EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(w.dialogs->errors.isEmpty());
 }
