@@ -209,6 +209,9 @@ public:
     // show(), when a move places the frame; a move once the native window exists places the
     // client area and may race the window manager's mapping. The first show does it otherwise.
     void placeForFirstShow();
+    // Once the window manager has mapped the window, shrinks it so that its frame, not only its
+    // client area, fits on the desktop (a saved place corrected to the desktop's size).
+    void fitFrameWhenMapped() { fitFrameWhenMapped_ = true; }
 
 protected:
     bool event(QEvent* event) override;
@@ -276,7 +279,7 @@ private:
     int fadeStep_ = 0;
     bool shownOnce_ = false;
     bool placed_ = false;
-    bool fittedOnScreen_ = false;
+    bool fitFrameWhenMapped_ = false;
     bool commandLineDone_ = false;
     bool activatedOnce_ = false;
     Bitmap partial_;

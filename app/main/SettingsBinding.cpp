@@ -69,6 +69,7 @@ void SettingsBinding::place() {
         s.window.height != before.height) {
         main.resize(s.window.width, s.window.height);
         main.move(s.window.left, s.window.top);
+        main.fitFrameWhenMapped();
     }
     if (s.window.maximized)
         main.setWindowState(main.windowState() | Qt::WindowMaximized);
