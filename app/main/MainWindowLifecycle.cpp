@@ -65,7 +65,7 @@ void MainWindow::fitFrameOnScreen() {
         return;
     // A place put onto the desktop with the desktop's width or height leaves the frame's
     // decorations over its edge.
-    const QRect area = screen->availableGeometry(), frame = frameGeometry();
+    const QRect area = screen->availableVirtualGeometry(), frame = frameGeometry();
     const int wider = frame.left() >= area.left() ? std::max(0, frame.right() - area.right()) : 0;
     const int taller = frame.top() >= area.top() ? std::max(0, frame.bottom() - area.bottom()) : 0;
     if (wider > 0 || taller > 0)

@@ -54,7 +54,9 @@ DesktopArea SettingsBinding::desktop() const {
     const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return {};
-    const QRect area = screen->availableGeometry();
+    // The whole desktop, as the file's place is checked against it: a window on a second screen
+    // stays there.
+    const QRect area = screen->availableVirtualGeometry();
     return {area.x(), area.y(), area.width(), area.height()};
 }
 

@@ -156,3 +156,23 @@ TEST(SettingsBinding, MaximizedOffScreenAndUnwritable) {
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("plain-file/Limnerhaven"))));
     }
 }
+
+TEST(SettingsBinding, APlaceOnASecondScreenStaysThereOnTwoScreens) {
+    if (QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "one screen";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Limnerhaven.ini"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QRect second = QGuiApplication::screens()[1]->availableGeometry();
+    const QPoint corner = second.topLeft() + QPoint(100, 50);
+    f.write(QStringLiteral("[Skin number]\r\n1\r\n[Main window size and position]\r\n%1\r\n%2\r\n900\r\n600\r\n")
+                .arg(corner.x())
+                .arg(corner.y())
+                .toUtf8());
+    f.close();
+    Session s(path);
+    s.read();
+    EXPECT_EQ(s.main().pos(), corner);
+    EXPECT_EQ(s.main().size(), QSize(900, 600));
+}
