@@ -405,7 +405,10 @@ TEST_F(DrawingParameters, DrawWhileAPreviewRunsStartsAfterItUnwinds) {
     std::vector<std::string> events;
     auto request = main->hooks().drawingRequest;
     main->hooks().drawingRequest = [&, request] {
-        events.push_back(dialog->previewRunning() ? "render inside a preview" : "render");
+        // Draw hides the dialog while the drawing is made.
+        events.push_back(dialog->previewRunning() ? "render inside a preview"
+                         : dialog->isVisible()    ? "render beside the dialog"
+                                                  : "render");
         return request();
     };
     QObject::connect(dialog, &DrawingParametersDialog::previewFinished, dialog, [&] { events.push_back("preview done"); });
@@ -421,7 +424,6 @@ TEST_F(DrawingParameters, DrawWhileAPreviewRunsStartsAfterItUnwinds) {
     dialog->slider(0)->setValue(dialog->slider(0)->value() + 1);
     ASSERT_TRUE(IdleUntil([&] { return state().history.position() == position + 1; }));
     EXPECT_EQ(events, (std::vector<std::string>{"preview", "draw during preview", "preview done", "render"}));
-    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(state().history.snapshotName(kDrawingStep, state().history.drawingIndex()), "Pencil sketch 1");
     EXPECT_EQ(main->statusPanel()->styleLabel()->text(), "Pencil sketch 1   ");
     EXPECT_NE(state().drawing, state().source);
