@@ -362,7 +362,7 @@ bool MainWindow::keyPreview(QKeyEvent* key) {
         SetOpacity(this, 1);
         setSkin(CurrentSkin() == Skin::Charcoal ? Skin::Slate : Skin::Charcoal);
         QCoreApplication::processEvents();
-        relayoutByOnePixel();
+        relayout();
         SetOpacity(this, 255);
         return true;
     case Qt::Key_Plus:
@@ -515,122 +515,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (widget == scrollBox2_->picture())
         return pictureEvent(scrollBox2_, event);
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool MainWindow::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Show:
-        if (!shownOnce_) {
-            shownOnce_ = true;
-            // The menu's height is known now that the style is final: keep the design client size.
-            resize(kClientWidth, kClientHeight + menuWidget()->sizeHint().height());
-            if (QScreen* screen = QGuiApplication::primaryScreen())
-                move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-            QTimer::singleShot(0, this, &MainWindow::commandLine);
-        }
-        break;
-    case QEvent::WindowActivate:
-        if (state_.firstIdlePending && !activatedOnce_)
-            firstActivation();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::event(event);
-}
-
-void MainWindow::commandLine() {
-    if (commandLineDone_)
-        return;
-    commandLineDone_ = true;
-    if (hooks_.firstShow)
-        hooks_.firstShow();
-}
-
-void MainWindow::firstActivation() {
-    activatedOnce_ = true;
-    commandLine(); // the command line always comes before the settings file
-    if (hooks_.readSettings)
-        hooks_.readSettings();
-    showPictureInfo();
-}
-
-void MainWindow::onIdle() {
-    endPartial(); // whatever painted it has returned
-    if (isVisible()) {
-        renderState_.cancelRequested = false;
-        renderState_.busyStyle = 0;
-        if (!state_.cropMode) // a crop selection holds Busy until the release
-            renderState_.busy = false;
-        if (state_.firstIdlePending) {
-            state_.firstIdlePending = false;
-            // Out of the dispatcher's hands: settings and language may want to show a message.
-            QTimer::singleShot(0, this, &MainWindow::firstIdleWork);
-        }
-        if (state_.showDialogOnIdle && isActiveWindow() && !batchVisible() && windows_ &&
-            windows_->drawingParameters) {
-            state_.showDialogOnIdle = false;
-            QTimer::singleShot(0, windows_->drawingParameters.get(), &QWidget::show);
-        }
-    }
-    if (panel1_->highlight()->isVisible() &&
-        !QRect(panel1_->mapToGlobal(QPoint(0, 0)), panel1_->size()).contains(QCursor::pos()))
-        panel1_->hideHighlight();
-}
-
-void MainWindow::firstIdleWork() {
-    if (!activatedOnce_) // a window manager may never activate us
-        firstActivation();
-    if (hooks_.applyLanguage)
-        hooks_.applyLanguage();
-    if (state_.skinNumber == 2)
-        setSkin(Skin::Slate);
-    else
-        keepToolWindowsOnTop(); // as a switch of style would
-    scrollBox1_->background()->update();
-    scrollBox2_->background()->update();
-    relayoutByOnePixel(); // forces a fresh layout with the final style and texts
-    startFadeIn();
-}
-
-void MainWindow::relayoutByOnePixel() {
-    if (isMaximized() || isFullScreen()) {
-        layoutClient();
-        return;
-    }
-    resize(width() - 1, height());
-    resize(width() + 1, height());
-}
-
-void MainWindow::startFadeIn() {
-    if (!fadeTimer_) {
-        fadeTimer_ = new QTimer(this);
-        fadeTimer_->setInterval(5);
-        connect(fadeTimer_, &QTimer::timeout, this, [this] {
-            if (fadeStep_ <= 25) {
-                SetOpacity(this, fadeStep_ * 10);
-                ++fadeStep_;
-            } else {
-                SetOpacity(this, 255);
-                fadeTimer_->stop();
-            }
-        });
-    }
-    fadeStep_ = 0;
-    fadeTimer_->start();
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    if (hooks_.writeSettings)
-        hooks_.writeSettings();
-    if (windows_) {
-        for (QWidget* w : {static_cast<QWidget*>(windows_->text.get()), static_cast<QWidget*>(windows_->frame.get()),
-                           static_cast<QWidget*>(windows_->about.get())})
-            if (w)
-                w->close();
-    }
-    event->accept();
-    QCoreApplication::quit();
 }
 
 } // namespace limner::app

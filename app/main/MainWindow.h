@@ -184,6 +184,8 @@ public:
     // Work that belongs to other parts of the program, plugged in where they exist.
     struct Hooks {
         std::function<void()> firstShow;      // the command line
+        // The saved place, put just before the window first appears.
+        std::function<void()> placeWindow;
         std::function<void()> readSettings;   // at first activation
         std::function<void()> writeSettings;  // on close
         std::function<void()> applyLanguage;  // at the first idle moment
@@ -210,6 +212,14 @@ public:
     };
     Hooks& hooks() { return hooks_; }
 
+    // The design size, centred, then the saved place (placeWindow). Called before the first
+    // show(), when a move places the frame; a move once the native window exists places the
+    // client area and may race the window manager's mapping. The first show does it otherwise.
+    void placeForFirstShow();
+    // Once the window manager has mapped the window, shrinks it so that its frame, not only its
+    // client area, fits on the desktop (a saved place corrected to the desktop's size).
+    void fitFrameWhenMapped() { fitFrameWhenMapped_ = true; }
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -230,7 +240,8 @@ private:
     void firstActivation();
     void firstIdleWork();
     void startFadeIn();
-    void relayoutByOnePixel();
+    void relayout();
+    void fitFrameOnScreen();
     bool keyPreview(QKeyEvent* key);
     void progressStarted();
     void progressChanged(int percent);
@@ -275,6 +286,8 @@ private:
     QTimer* fadeTimer_ = nullptr;
     int fadeStep_ = 0;
     bool shownOnce_ = false;
+    bool placed_ = false;
+    bool fitFrameWhenMapped_ = false;
     bool commandLineDone_ = false;
     bool activatedOnce_ = false;
     Bitmap partial_;

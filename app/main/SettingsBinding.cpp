@@ -23,6 +23,7 @@ void SettingsBinding::Install(AppWindows& windows, const QString& path) {
     if (!windows.main)
         return;
     auto binding = std::make_shared<SettingsBinding>(windows, path);
+    windows.main->hooks().placeWindow = [binding] { binding->place(); };
     windows.main->hooks().readSettings = [binding] { binding->read(); };
     windows.main->hooks().writeSettings = [binding] { binding->write(); };
 }
@@ -32,10 +33,9 @@ Settings SettingsBinding::current() {
     MainWindow& main = *windows_.main;
     const MainState& state = main.state();
     s.skinNumber = main.action(QStringLiteral("Carbon1"))->isChecked() ? 1 : 2;
-    // The client area's place: unlike the frame's, it does not depend on when the window manager
-    // reports its decorations, so the window comes back exactly where it was.
-    const QRect place = main.isMaximized() ? main.normalGeometry() : main.geometry();
-    s.window = {place.x(), place.y(), place.width(), place.height(), main.isMaximized()};
+    // The frame's corner, as move() takes it: a window put at the desktop's top-left corner keeps
+    // its title bar on the screen.
+    s.window = {main.x(), main.y(), main.width(), main.height(), main.isMaximized()};
     s.languageName = state.languageName;
     s.openFolder = state.openFolder;
     s.brushFolder = state.brushFolder;
@@ -49,25 +49,44 @@ Settings SettingsBinding::current() {
     return s;
 }
 
+DesktopArea SettingsBinding::desktop() const {
+    const MainWindow& main = *windows_.main;
+    const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    // The whole desktop, as the file's place is checked against it: a window on a second screen
+    // stays there.
+    const QRect area = screen->availableVirtualGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+void SettingsBinding::place() {
+    placed_ = true;
+    MainWindow& main = *windows_.main;
+    Settings s;
+    s.window = {main.x(), main.y(), main.width(), main.height(), false};
+    const WindowPlacement before = s.window;
+    ReadSettingsFile(path_, s, desktop());
+    if (s.window.left != before.left || s.window.top != before.top || s.window.width != before.width ||
+        s.window.height != before.height) {
+        main.resize(s.window.width, s.window.height);
+        main.move(s.window.left, s.window.top);
+        main.fitFrameWhenMapped();
+    }
+    if (s.window.maximized)
+        main.setWindowState(main.windowState() | Qt::WindowMaximized);
+}
+
 void SettingsBinding::read() {
+    if (!placed_)
+        place();
     MainWindow& main = *windows_.main;
     MainState& state = main.state();
     Settings s = current();
     s.frame.style = state.frameStyleIndex;
-    const WindowPlacement before = s.window;
-
-    DesktopArea desktop;
-    if (const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        desktop = {area.x(), area.y(), area.width(), area.height()};
-    }
-    ReadSettingsFile(path_, s, desktop);
+    ReadSettingsFile(path_, s, desktop());
 
     state.skinNumber = s.skinNumber; // the window style follows at the first idle moment
-    if (s.window != before)
-        main.setGeometry(s.window.left, s.window.top, s.window.width, s.window.height);
-    if (s.window.maximized && !before.maximized)
-        main.setWindowState(main.windowState() | Qt::WindowMaximized);
     state.languageName = s.languageName;
     state.openFolder = s.openFolder;
     state.brushFolder = s.brushFolder;

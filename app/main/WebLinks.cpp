@@ -6,6 +6,7 @@
 #include "widgets/StatusPanel.h"
 #include "widgets/UserDialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -57,8 +58,9 @@ bool WebLinks::open(const QString& address) {
         return false;
     if (opener_ && opener_(url))
         return true;
-    // Without a browser the command would otherwise seem to do nothing at all.
-    main_.statusPanel()->showNotice(tr("No web browser could be started for %1").arg(address));
+    // Without a browser the address is all the user can go on.
+    QWidget* above = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &main_;
+    main_.dialogs().showError(above, tr("No web browser could be opened for %1").arg(url.toString()));
     return false;
 }
 

@@ -43,8 +43,8 @@ public:
     // A language text with "{site}" replaced by the host.
     QString withSite(const std::string& text) const;
 
-    // Opens an address in the browser; tests put in their own opener. When no browser starts, the
-    // status bar says so.
+    // Opens an http or https address in the browser, or says that no browser could be opened
+    // for it; tests put in their own opener.
     using UrlOpener = std::function<bool(const QUrl&)>;
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
     bool open(const QString& address);

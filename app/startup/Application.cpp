@@ -70,6 +70,7 @@ int RunDesktop(int argc, char** argv) {
         return 1;
     windows.main->web().setSettings(WebLinks::PackagerSettings());
     SettingsBinding::Install(windows);
+    windows.main->placeForFirstShow();
     windows.main->show();
     return app.exec();
 }

@@ -22,6 +22,7 @@ namespace {
 struct Session {
     AppWindows windows;
     ScriptedDialogs* dialogs = nullptr;
+    QRect placeBeforeShow;
     explicit Session(const QString& settingsPath) {
         CreateWindows(windows, {});
         auto d = std::make_unique<ScriptedDialogs>();
@@ -29,6 +30,8 @@ struct Session {
         windows.main->setDialogs(std::move(d));
         windows.main->hooks().firstShow = [] {};
         SettingsBinding::Install(windows, settingsPath);
+        windows.main->placeForFirstShow(); // as start-up does
+        placeBeforeShow = windows.main->frameGeometry();
         windows.main->show();
         Spin();
     }
@@ -60,7 +63,8 @@ TEST(SettingsBinding, EverythingComesBackAfterARestart) {
         EXPECT_NE(first.state().languageName, "void"); // the first idle moment took the locale's
 
         first.main().action(QStringLiteral("Slate1"))->setChecked(true);
-        first.main().setGeometry(10, 30, 780, 500); // inside the offscreen desktop of 800 x 600
+        first.main().move(10, 30); // the frame's corner, inside the offscreen desktop of 800 x 800
+        first.main().resize(780, 500);
         first.state().languageName = "Italian";
         first.state().openFolder = "/srv/photos";
         first.state().brushFolder = "/srv/brushes";
@@ -89,7 +93,9 @@ TEST(SettingsBinding, EverythingComesBackAfterARestart) {
     Session second(path);
     second.read();
     EXPECT_EQ(second.state().skinNumber, 2);
-    EXPECT_EQ(second.main().geometry().topLeft(), QPoint(10, 30));
+    // Placed before the window manager maps it: a move during the mapping may be lost.
+    EXPECT_EQ(second.placeBeforeShow.topLeft(), QPoint(10, 30));
+    EXPECT_EQ(second.main().pos(), QPoint(10, 30));
     EXPECT_EQ(second.main().size(), QSize(780, 500));
     EXPECT_EQ(second.state().languageName, "Italian");
     EXPECT_EQ(second.state().openFolder, "/srv/photos");
@@ -129,10 +135,13 @@ TEST(SettingsBinding, MaximizedOffScreenAndUnwritable) {
         EXPECT_EQ(FileLines(path).mid(3, 4), QStringList({"0", "0", "-1", "-1"}));
     }
     {
+        // Beyond the right edge: at the left edge, as wide as the desktop, frame included.
         auto s = session({QString::number(desktop.right() - 100), "20", "968", "700"});
-        EXPECT_EQ(s->main().geometry().x(), desktop.left());
-        EXPECT_EQ(s->main().width(), desktop.width());
-        EXPECT_EQ(s->main().geometry().y(), 20);
+        const QRect frame = s->main().frameGeometry();
+        EXPECT_EQ(frame.x(), desktop.left());
+        EXPECT_EQ(frame.width(), desktop.width());
+        EXPECT_EQ(frame.y(), 20);
+        EXPECT_EQ(s->main().height(), 700);
     }
     {
         // A settings folder that cannot exist: closing goes on, nothing is reported.
@@ -146,4 +155,24 @@ TEST(SettingsBinding, MaximizedOffScreenAndUnwritable) {
         EXPECT_TRUE(s.dialogs->messages.isEmpty());
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("plain-file/Limnerhaven"))));
     }
+}
+
+TEST(SettingsBinding, APlaceOnASecondScreenStaysThereOnTwoScreens) {
+    if (QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "one screen";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Limnerhaven.ini"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QRect second = QGuiApplication::screens()[1]->availableGeometry();
+    const QPoint corner = second.topLeft() + QPoint(100, 50);
+    f.write(QStringLiteral("[Skin number]\r\n1\r\n[Main window size and position]\r\n%1\r\n%2\r\n900\r\n600\r\n")
+                .arg(corner.x())
+                .arg(corner.y())
+                .toUtf8());
+    f.close();
+    Session s(path);
+    s.read();
+    EXPECT_EQ(s.main().pos(), corner);
+    EXPECT_EQ(s.main().size(), QSize(900, 600));
 }

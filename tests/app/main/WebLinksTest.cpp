@@ -3,13 +3,17 @@
 #include "app/main/WindowTestSupport.h"
 #include "widgets/StatusPanel.h"
 
+#include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace limner;
 using namespace limner::app;
@@ -155,12 +159,11 @@ TEST_F(WebLinksTest, OnlineHelpAsksFirst) {
     w.window.renderState().busy = false;
     EXPECT_EQ(w.dialogs->questions.size(), 2);
 
-    // Without a browser the status bar says so instead of nothing happening.
+    // Without a browser the user is given the address.
     web().setUrlOpener([](const QUrl&) { return false; });
-    w.dialogs->questionAnswers = {true};
     w.trigger("Aideenligne1");
-    EXPECT_EQ(w.window.statusPanel()->infoLabel()->text(),
-              "No web browser could be started for " + page("/limnerhaven-help/"));
+    EXPECT_EQ(w.dialogs->errors, QStringList{"No web browser could be opened for " + page("/limnerhaven-help/")});
+    w.dialogs->errors.clear();
 
     // Only web pages are ever opened.
     WebSettings odd = web().settings();
@@ -168,4 +171,32 @@ TEST_F(WebLinksTest, OnlineHelpAsksFirst) {
     web().setSettings(odd);
     EXPECT_FALSE(web().open(QStringLiteral("file:///etc/passwd")));
     EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(w.dialogs->errors.isEmpty());
+}
+
+TEST(WebLinksPackager, TheUsersFileOverridesTheSystemsAndBothTheDefaults) {
+    QTemporaryDir dir;
+    auto write = [&](const QString& folder, const QByteArray& text) {
+        QDir().mkpath(dir.filePath(folder + "/Limnerhaven"));
+        QFile f(dir.filePath(folder + "/Limnerhaven/web.conf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("system", "site = https://art.example.net\ndonation_account = gifts@example.net\n");
+    write("user", "site = http://127.0.0.1:8080\n");
+    auto swap = [](const char* name, const std::optional<QByteArray>& value) {
+        std::optional<QByteArray> old;
+        if (qEnvironmentVariableIsSet(name))
+            old = qgetenv(name);
+        value ? qputenv(name, *value) : qunsetenv(name);
+        return old;
+    };
+    const auto home = swap("XDG_CONFIG_HOME", dir.filePath("user").toUtf8());
+    const auto dirs = swap("XDG_CONFIG_DIRS", dir.filePath("system").toUtf8());
+    const WebSettings s = WebLinks::PackagerSettings();
+    swap("XDG_CONFIG_HOME", home);
+    swap("XDG_CONFIG_DIRS", dirs);
+    EXPECT_EQ(s.site, "http://127.0.0.1:8080");
+    EXPECT_EQ(s.donationAccount, "gifts@example.net");
+    EXPECT_EQ(s.donationPage, WebSettings().donationPage);
 }
