@@ -110,11 +110,11 @@ BENCHMARK(BM_Open12MPUntilBothPanesPainted)->Unit(benchmark::kMillisecond)->Iter
 // A full-size render with the window's context (its check points process events, at most once
 // a frame, show progress and repaint the drawing pane) against the same render with no window
 // hooks: the window should cost within 10 % more. Cartoon 1 (index 17) and Emergence (index
-// 22) on the 1 MP photo; wall time, as the user waits it.
+// 22) on the 1 MP photo, Cartoon 1 on the 12 MP one; wall time, as the user waits it.
 void RenderWithWindowContext(benchmark::State& state, bool window) {
     MainWindow& w = Window();
     const StyleSettings settings = DefaultStyleSettings(int(state.range(0)));
-    const Bitmap& source = BenchPhoto1MP();
+    const Bitmap& source = state.range(1) == 12 ? BenchPhoto12MP() : BenchPhoto1MP();
     for (auto _ : state) {
         Bitmap drawing = source;
         RenderContext ctx = w.makeRenderContext(settings);
@@ -130,10 +130,10 @@ void RenderWithWindowContext(benchmark::State& state, bool window) {
 }
 
 void BM_RenderInWindow(benchmark::State& state) { RenderWithWindowContext(state, true); }
-BENCHMARK(BM_RenderInWindow)->Arg(17)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RenderInWindow)->Args({17, 1})->Args({22, 1})->Args({17, 12})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_RenderHeadless(benchmark::State& state) { RenderWithWindowContext(state, false); }
-BENCHMARK(BM_RenderHeadless)->Arg(17)->Arg(22)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RenderHeadless)->Args({17, 1})->Args({22, 1})->Args({17, 12})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
