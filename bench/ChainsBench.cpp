@@ -2,6 +2,7 @@
 // Styles whose rows are still empty are skipped. Filter with e.g. --benchmark_filter='FullSize/0/'.
 #include "BenchPictures.h"
 
+#include "imaging/Parallel.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Rng.h"
 #include "parameters/StyleCatalogue.h"
@@ -31,6 +32,13 @@ void FullSize(benchmark::State& state, int style, const Bitmap& (*photo)()) {
     }
 }
 
+// The same render with its data-parallel passes on `threads` threads; wall time, as the user
+// waits it (run under `taskset -c 0,1` to see a two-core machine).
+void FullSizeThreads(benchmark::State& state, int style, int threads) {
+    const ParallelScope scope(threads);
+    FullSize(state, style, &BenchPhoto12MP);
+}
+
 void Preview(benchmark::State& state, int style) {
     const Bitmap& source = BenchPhoto1MP();
     const StyleSettings settings = DefaultStyleSettings(style);
@@ -58,6 +66,12 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(("FullSize/" + id + "/12MP").c_str(), FullSize, style, &BenchPhoto12MP)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
+            for (int threads : {1, 2})
+                benchmark::RegisterBenchmark(("FullSizeThreads/" + id + "/12MP/" + std::to_string(threads)).c_str(),
+                                             FullSizeThreads, style, threads)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(2);
         }
     }
     return true;

@@ -1,10 +1,12 @@
 #include "imaging/PixelAdjust.h"
 
 #include "imaging/Bitmap.h"
+#include "imaging/Parallel.h"
 #include "imaging/PixelMath.h"
 #include "imaging/RenderContext.h"
 #include "imaging/Simd.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -18,11 +20,13 @@ using ByteTable = std::array<std::uint8_t, 256>;
 
 void MapBytes(Bitmap& bmp, const ByteTable& table) {
     const std::size_t n = bmp.stride();
-    for (int y = 0; y < bmp.height(); ++y) {
-        std::uint8_t* p = bmp.row(y);
-        for (std::size_t i = 0; i < n; ++i)
-            p[i] = table[p[i]];
-    }
+    ParallelBands(bmp.height(), 64, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            std::uint8_t* p = bmp.row(y);
+            for (std::size_t i = 0; i < n; ++i)
+                p[i] = table[p[i]];
+        }
+    });
 }
 
 // result[level * 256 + c] = clamp(c + (percent * (c - level)) div 100): the contrast formula for
@@ -98,17 +102,27 @@ void AdjustSaturation(Bitmap& bmp, int percent, RenderContext* ctx) {
         for (int y = 0; y < rows; ++y)
             std::memcpy(bmp.row(y), scratch.data() + bmp.stride() * std::size_t(y), bmp.stride());
     };
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* out = yields ? scratch.data() + bmp.stride() * std::size_t(y) : bmp.row(y);
-        SaturateRow(bmp.row(y), out, w, table.data());
+    // Rows are independent: with several threads a few rows per thread are done at once, and
+    // their check points are taken one by one after them.
+    const int chunk = ParallelThreads() > 1 ? 16 * ParallelThreads() : 1;
+    for (int y0 = 0; y0 < h; y0 += chunk) {
+        const int y1 = std::min(y0 + chunk, h);
+        ParallelBands(y1 - y0, 8, [&](int first, int last) {
+            for (int y = y0 + first; y < y0 + last; ++y) {
+                std::uint8_t* out = yields ? scratch.data() + bmp.stride() * std::size_t(y) : bmp.row(y);
+                SaturateRow(bmp.row(y), out, w, table.data());
+            }
+        });
         if (!ctx)
             continue;
-        if (!ctx->preview())
-            ctx->Yield();
-        if (ctx->CancelRequested()) {
-            if (yields)
-                copyBack(y + 1);
-            return;
+        for (int y = y0; y < y1; ++y) {
+            if (!ctx->preview())
+                ctx->Yield();
+            if (ctx->CancelRequested()) {
+                if (yields)
+                    copyBack(y + 1);
+                return;
+            }
         }
     }
     if (yields)

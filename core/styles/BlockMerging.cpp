@@ -1,6 +1,7 @@
 #include "styles/BlockMerging.h"
 
 #include "imaging/Bitmap.h"
+#include "imaging/Parallel.h"
 #include "imaging/Simd.h"
 
 #include <algorithm>
@@ -203,9 +204,16 @@ void BlockMerger::mergeRow(int offset, int yy, int base) {
 
 void BlockMerger::sweep(int offset, int base, const std::function<void()>& beforeRow) {
     const int blockRows = (h_ >> 1) - 1;
+    if (!beforeRow) {
+        // The blocks of a row touch only its two pixel rows: bands of block rows are independent.
+        ParallelBands(blockRows, 32, [&](int first, int last) {
+            for (int yy = first; yy < last; ++yy)
+                mergeRow(offset, yy, base);
+        });
+        return;
+    }
     for (int yy = 0; yy < blockRows; ++yy) {
-        if (beforeRow)
-            beforeRow();
+        beforeRow();
         mergeRow(offset, yy, base);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "imaging/Bitmap.h"
 #include "imaging/NeighbourhoodFilters.h"
+#include "imaging/Parallel.h"
 #include "imaging/PixelAdjust.h"
 #include "imaging/PixelMath.h"
 #include "imaging/RenderContext.h"
@@ -28,18 +29,16 @@ U16x8 Widen(const std::uint8_t* p) {
     return __builtin_convertvector(v, U16x8);
 }
 
-// One smoothing pass over rows 2..H-2, columns 2..W-3: the mean of the 14 neighbours (the 5-wide
-// rows above and below and the two pixels either side) replaces the pixel unless it differs by
-// more than the limit in some channel, where the original comes back.
-void SmoothingPass(const Bitmap& in, const Bitmap& orig, Bitmap& out, int limit) {
-    const int w = in.width(), h = in.height();
-    if (w < 5 || h < 4)
-        return;
+// Rows [first, last) of one smoothing pass: the mean of the 14 neighbours (the 5-wide rows above
+// and below and the two pixels either side) replaces the pixel unless it differs by more than
+// the limit in some channel, where the original comes back.
+void SmoothRows(const Bitmap& in, const Bitmap& orig, Bitmap& out, int limit, int first, int last) {
+    const int w = in.width();
     const int n = w * 3;
     // Column sums of three rows, then the byte means of the 14 neighbours, lane by lane.
     std::vector<std::uint16_t> column(std::size_t(n) + 8);
     std::vector<std::uint8_t> mean(std::size_t(n) + 8);
-    for (int y = 2; y <= h - 2; ++y) {
+    for (int y = first; y < last; ++y) {
         const std::uint8_t* a = in.row(y - 1);
         const std::uint8_t* c = in.row(y);
         const std::uint8_t* b = in.row(y + 1);
@@ -78,6 +77,15 @@ void SmoothingPass(const Bitmap& in, const Bitmap& orig, Bitmap& out, int limit)
             d[k + 2] = from[2];
         }
     }
+}
+
+// One smoothing pass over rows 2..H-2, columns 2..W-3. Each output row reads three input rows
+// and writes only itself, so bands of rows are independent.
+void SmoothingPass(const Bitmap& in, const Bitmap& orig, Bitmap& out, int limit) {
+    const int w = in.width(), h = in.height();
+    if (w < 5 || h < 4)
+        return;
+    ParallelBands(h - 3, 16, [&](int first, int last) { SmoothRows(in, orig, out, limit, first + 2, last + 2); });
 }
 
 int ColourDistance(const std::uint8_t* p, const std::uint8_t* q) {
@@ -125,17 +133,20 @@ void PaintingRecursiveFilter(Bitmap& src, Bitmap& dst, RenderContext& ctx) {
     const int threshold = 255 - st.slot(1);
     const int offset = st.slot(3) - 127;
     const int w = dst.width(), h = dst.height();
-    for (int y = 1; y < h; ++y) {
-        const std::uint8_t* s = src.row(y);
-        const std::uint8_t* up = src.row(y - 1);
-        std::uint8_t* d = dst.row(y);
-        for (int x = 1; x < w; ++x) {
-            const int i = x * 3;
-            const bool edge = ColourDistance(s + i - 3, s + i) >= threshold || ColourDistance(up + i, s + i) >= threshold;
-            for (int c = 0; c < 3; ++c)
-                d[i + c] = edge ? std::uint8_t(s[i + c] * 98 / 100) : ClampByte(d[i + c] + offset);
+    ParallelBands(h - 1, 16, [&](int first, int last) {
+        for (int y = first + 1; y < last + 1; ++y) {
+            const std::uint8_t* s = src.row(y);
+            const std::uint8_t* up = src.row(y - 1);
+            std::uint8_t* d = dst.row(y);
+            for (int x = 1; x < w; ++x) {
+                const int i = x * 3;
+                const bool edge =
+                    ColourDistance(s + i - 3, s + i) >= threshold || ColourDistance(up + i, s + i) >= threshold;
+                for (int c = 0; c < 3; ++c)
+                    d[i + c] = edge ? std::uint8_t(s[i + c] * 98 / 100) : ClampByte(d[i + c] + offset);
+            }
         }
-    }
+    });
     SoftBlur(dst);
     if (st.texture && !st.texturePicture.empty())
         ApplyPaperTexture(dst, st.texturePicture, TextureStrengthValue(st.textureStrength));
