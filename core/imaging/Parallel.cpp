@@ -11,6 +11,10 @@
 #include <omp.h>
 #endif
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace limner {
 
 namespace {
@@ -26,7 +30,16 @@ ParallelScope::ParallelScope(int threads) : saved_(tThreads) { tThreads = std::m
 
 ParallelScope::~ParallelScope() { tThreads = saved_; }
 
-int HardwareThreads() { return std::max(1, int(std::thread::hardware_concurrency())); }
+int HardwareThreads() {
+#if defined(__linux__)
+    // The cores this process may run on (a container, taskset or a job scheduler may allow fewer
+    // than the machine has).
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
+#endif
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 void ParallelBands(int count, int minimum, const std::function<void(int, int)>& band) {
     if (count <= 0)

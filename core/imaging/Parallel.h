@@ -25,7 +25,7 @@ private:
     int saved_;
 };
 
-// The number of processor cores, at least 1.
+// The number of processor cores this process may run on, at least 1.
 int HardwareThreads();
 
 // band(first, last) for contiguous bands covering [0, count), on up to ParallelThreads()
