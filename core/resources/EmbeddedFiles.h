@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace limner {
 
@@ -17,5 +18,13 @@ struct EmbeddedFile {
 
 // Every embedded file, sorted by name.
 std::span<const EmbeddedFile> EmbeddedFiles();
+
+// The bytes of the embedded file of that name, as text; empty when there is none.
+inline std::string_view EmbeddedText(std::string_view name) {
+    for (const EmbeddedFile& f : EmbeddedFiles())
+        if (name == f.name)
+            return {reinterpret_cast<const char*>(f.begin), f.size()};
+    return {};
+}
 
 } // namespace limner

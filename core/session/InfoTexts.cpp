@@ -6,16 +6,6 @@
 #include <string_view>
 
 namespace limner {
-namespace {
-
-std::string_view Embedded(std::string_view name) {
-    for (const EmbeddedFile& f : EmbeddedFiles())
-        if (name == f.name)
-            return {reinterpret_cast<const char*>(f.begin), f.size()};
-    return {};
-}
-
-} // namespace
 
 std::string LanguageListName(const std::string& languageName) {
     const InterfaceLanguage* language = FindInterfaceLanguage(languageName);
@@ -24,7 +14,7 @@ std::string LanguageListName(const std::string& languageName) {
 
 std::string ContributorsPhrase(const std::string& languageName) {
     const std::string wanted = LanguageListName(languageName);
-    std::string_view text = Embedded("languages/contributors.txt");
+    std::string_view text = EmbeddedText("languages/contributors.txt");
     std::string english;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -45,9 +35,9 @@ std::string ContributorsPhrase(const std::string& languageName) {
 }
 
 std::string DonationText(const std::string& languageName) {
-    std::string text(Embedded("languages/donation/" + LanguageListName(languageName) + ".txt"));
+    std::string text(EmbeddedText("languages/donation/" + LanguageListName(languageName) + ".txt"));
     if (text.empty())
-        text = Embedded("languages/donation/English.txt");
+        text = EmbeddedText("languages/donation/English.txt");
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;

@@ -9,13 +9,6 @@ namespace limner {
 
 namespace {
 
-std::string_view Embedded(std::string_view name) {
-    for (const EmbeddedFile& f : EmbeddedFiles())
-        if (name == f.name)
-            return {reinterpret_cast<const char*>(f.begin), f.size()};
-    return {};
-}
-
 // "key<TAB>text" lines; the text runs to the end of its line, blanks included.
 std::map<std::string, std::string, std::less<>> ExtraTexts(std::string_view text) {
     std::map<std::string, std::string, std::less<>> extras;
@@ -55,7 +48,7 @@ LanguageList BuiltinLanguageList(const std::string& listName) {
             continue;
         std::string_view text(reinterpret_cast<const char*>(f.begin), f.size());
         LanguageList list;
-        list.extras = ExtraTexts(Embedded("languages/extra/" + listName + ".txt"));
+        list.extras = ExtraTexts(EmbeddedText("languages/extra/" + listName + ".txt"));
         int n = 0;
         while (!text.empty()) {
             const std::size_t end = text.find('\n');
