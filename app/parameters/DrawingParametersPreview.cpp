@@ -115,14 +115,8 @@ void DrawingParametersDialog::renderPreview() {
         elsewhere += Clock::now() - start;
     };
     ctx.showPartial = nullptr;
-    // Progress pictures come many times a second; repainting each would cost more than the
-    // preview itself, so at most one a frame is shown.
-    Clock::time_point lastShown{};
-    ctx.showPreviewLine = [this, &elsewhere, &lastShown](const Bitmap& picture) {
+    ctx.showPreviewLine = [this, &elsewhere](const Bitmap& picture) {
         const Clock::time_point start = Clock::now();
-        if (start - lastShown < std::chrono::milliseconds(15))
-            return;
-        lastShown = start;
         progressPicture_ = picture;
         image2_->showPicture(&progressPicture_);
         image2_->repaint();

@@ -80,4 +80,17 @@ void ParallelBands(int count, int minimum, const std::function<void(int, int)>& 
         std::rethrow_exception(failure);
 }
 
+bool RowsWithCheckPoints(int count, const std::function<void(int, int)>& rows,
+                         const std::function<bool(int)>& checkPoint) {
+    const int chunk = tThreads > 1 ? 16 * tThreads : 1;
+    for (int first = 0; first < count; first += chunk) {
+        const int last = std::min(first + chunk, count);
+        ParallelBands(last - first, 4, [&](int a, int b) { rows(first + a, first + b); });
+        for (int row = first; row < last; ++row)
+            if (checkPoint(row))
+                return false;
+    }
+    return true;
+}
+
 } // namespace limner

@@ -33,4 +33,12 @@ int HardwareThreads();
 // here once every band has finished.
 void ParallelBands(int count, int minimum, const std::function<void(int first, int last)>& band);
 
+// A pass over independent rows [0, count) with a check point after every row: rows(first, last)
+// does rows; checkPoint(row), on the calling thread, returns true to stop. On one thread it is
+// the plain loop (row, its check point, the next row); on more, a few rows per thread are done
+// at once and their check points follow one by one. False when a check point stopped the pass,
+// later rows then not begun.
+bool RowsWithCheckPoints(int count, const std::function<void(int first, int last)>& rows,
+                         const std::function<bool(int row)>& checkPoint);
+
 } // namespace limner

@@ -6,7 +6,6 @@
 #include "imaging/RenderContext.h"
 #include "imaging/Simd.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -102,30 +101,26 @@ void AdjustSaturation(Bitmap& bmp, int percent, RenderContext* ctx) {
         for (int y = 0; y < rows; ++y)
             std::memcpy(bmp.row(y), scratch.data() + bmp.stride() * std::size_t(y), bmp.stride());
     };
-    // Rows are independent: with several threads a few rows per thread are done at once, and
-    // their check points are taken one by one after them.
-    const int chunk = ParallelThreads() > 1 ? 16 * ParallelThreads() : 1;
-    for (int y0 = 0; y0 < h; y0 += chunk) {
-        const int y1 = std::min(y0 + chunk, h);
-        ParallelBands(y1 - y0, 8, [&](int first, int last) {
-            for (int y = y0 + first; y < y0 + last; ++y) {
+    const bool finished = RowsWithCheckPoints(
+        h,
+        [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
                 std::uint8_t* out = yields ? scratch.data() + bmp.stride() * std::size_t(y) : bmp.row(y);
                 SaturateRow(bmp.row(y), out, w, table.data());
             }
-        });
-        if (!ctx)
-            continue;
-        for (int y = y0; y < y1; ++y) {
+        },
+        [&](int y) {
+            if (!ctx)
+                return false;
             if (!ctx->preview())
                 ctx->Yield();
-            if (ctx->CancelRequested()) {
-                if (yields)
-                    copyBack(y + 1);
-                return;
-            }
-        }
-    }
-    if (yields)
+            if (!ctx->CancelRequested())
+                return false;
+            if (yields)
+                copyBack(y + 1);
+            return true;
+        });
+    if (finished && yields)
         copyBack(h);
 }
 

@@ -56,7 +56,7 @@ struct RenderContext {
     std::chrono::steady_clock::duration yieldInterval{};
     std::function<void(const Bitmap&)> showPartial;      // repaint the drawing pane with this picture
     // Preview-only progress marks (where a style draws them): the whole 200 x 200 preview picture
-    // to show in the dialog while the style works.
+    // to show in the dialog while the style works. See PreviewLineDue().
     std::function<void(const Bitmap&)> showPreviewLine;
     std::function<void()> showDialog;                    // bring the drawing-parameters dialog back
 
@@ -86,6 +86,21 @@ struct RenderContext {
         yield();
     }
     void ShowPartial(const Bitmap& b) { if (showPartial) showPartial(b); }
+    // Whether a preview progress picture is wanted now: there is a hook and, as for Yield(), the
+    // yield interval has passed since the last one (repainting each would cost more than the
+    // preview itself). A style builds the picture only when it is.
+    bool PreviewLineDue() {
+        if (!showPreviewLine)
+            return false;
+        if (yieldInterval > std::chrono::steady_clock::duration::zero()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (lineShown_ && now - lastLine_ < yieldInterval)
+                return false;
+            lineShown_ = true;
+            lastLine_ = now;
+        }
+        return true;
+    }
     void ShowPreviewLine(const Bitmap& b) { if (showPreviewLine) showPreviewLine(b); }
     void ShowDialog() { if (showDialog) showDialog(); }
 
@@ -111,8 +126,8 @@ struct RenderContext {
 
 private:
     int lastPercent_ = 0;
-    bool yielded_ = false;
-    std::chrono::steady_clock::time_point lastYield_{};
+    bool yielded_ = false, lineShown_ = false;
+    std::chrono::steady_clock::time_point lastYield_{}, lastLine_{};
 };
 
 // Percentage of the progress formula (exposed for tests and the window).

@@ -18,7 +18,7 @@ Bitmap BrushTile(const RenderContext& ctx, int k) {
 Bitmap CustomBrush(const RenderContext& ctx) { return ctx.settings.customBrushPicture; }
 
 void ShowPreviewProgress(RenderContext& ctx, const Bitmap& painting, int right, int bottom, int lineEnd) {
-    if (!ctx.showPreviewLine)
+    if (!ctx.PreviewLineDue())
         return;
     Bitmap preview(200, 200, kWhite);
     preview.copyRect({1, 1, right, bottom}, painting, {1, 1, right, bottom});

@@ -132,7 +132,7 @@ void RunLevels(Bitmap& src, Bitmap& dst, RenderContext& ctx, int t0Base, Place&&
                     ctx.ReportProgress(t0 - t, t0, 1, 1);
                     if (!ctx.preview())
                         ctx.ShowPartial(dst);
-                    else if (t % 1000 == 0 && ctx.showPreviewLine)
+                    else if (t % 1000 == 0 && ctx.PreviewLineDue())
                         ctx.ShowPreviewLine(PreviewProgressPicture(dst, int(std::int64_t(t0 - t) * 200 / t0)));
                 }
                 ctx.Yield();

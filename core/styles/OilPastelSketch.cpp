@@ -181,7 +181,7 @@ bool PickPosition(const Bitmap& src, const Bitmap& dst, int minimum, Rng& rng, P
 // The dialog's preview during the painting: the painting with two progress lines along the
 // bottom, as long as the sizes done so far.
 void ShowPreviewProgress(const Bitmap& painting, int lineEnd, RenderContext& ctx) {
-    if (!ctx.showPreviewLine)
+    if (!ctx.PreviewLineDue())
         return;
     Bitmap shown(200, 200, kWhite);
     shown.copyRect({1, 1, 199, 199}, painting, {1, 1, 199, 199});

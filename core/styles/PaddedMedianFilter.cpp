@@ -91,26 +91,23 @@ void PaddedMedianFilter(const Bitmap& src, Bitmap& dst, int k, int pass, int pas
     const int lead = k - k / 2;
     const Bitmap a = Padded(src, k);
     Bitmap out(w, h);
-    // Rows are independent: with several threads a few rows per thread are filtered at once,
-    // their check points taken one by one before them.
-    const int chunk = ParallelThreads() > 1 ? 8 * ParallelThreads() : 1;
-    for (int r0 = 0; r0 <= h + k - 1; r0 += chunk) {
-        const int r1 = std::min(r0 + chunk, h + k);
-        for (int r = r0; r < r1; ++r) {
-            ctx.ReportProgress(r, h - k - 1, pass, passes);
-            if (!ctx.preview())
-                ctx.Yield();
-            if (ctx.CancelRequested())
-                return;
-        }
-        ParallelBands(r1 - r0, 4, [&](int first, int last) {
-            for (int r = r0 + first; r < r0 + last; ++r) {
+    const bool finished = RowsWithCheckPoints(
+        h + k,
+        [&](int first, int last) {
+            for (int r = first; r < last; ++r) {
                 const int y = r - lead;
                 if (y >= 0 && y < h && w > 0)
                     FilterRow(a, r, lead, k, q, out.row(y), w);
             }
+        },
+        [&](int r) {
+            ctx.ReportProgress(r, h - k - 1, pass, passes);
+            if (!ctx.preview())
+                ctx.Yield();
+            return ctx.CancelRequested();
         });
-    }
+    if (!finished)
+        return;
     if (dst.width() == w && dst.height() == h) {
         const Colour brush = dst.brush();
         dst = std::move(out);

@@ -422,8 +422,9 @@ TEST_F(Languages, EveryLanguageReachesEveryMappedControl) {
             else
                 EXPECT_EQ(shown, expected) << l->name << ": " << c.where.toStdString() << " (line " << c.line << ")";
         }
-        if (l->name != "English")
+        if (l->name != "English") {
             EXPECT_GT(differing, int(checks.size()) / 2) << l->name; // the list really is another language
+        }
         for (const Keyed& k : keyed) {
             const QString expected = Q(texts.extra(k.key));
             const QString shown = k.text();
@@ -471,9 +472,10 @@ TEST_F(Languages, EveryTextFitsItsControlInEveryLanguage) {
         parameters->clickRow(17); // a style with the custom-brush buttons
         for (QWidget* w : windowList)
             for (QWidget* c : w->findChildren<QWidget*>())
-                if (c->isVisibleTo(w))
+                if (c->isVisibleTo(w)) {
                     EXPECT_LE(needed(c), c->width())
                         << l.name << ": " << w->objectName().toStdString() << " " << c->objectName().toStdString();
+                }
         const SliderCaptionTable captions = SliderCaptionTexts(BuiltinLanguageList(std::string(l.listName)));
         QLabel* label = parameters->captionLabel(0);
         for (int style = 0; style < kStyleCount; ++style)
